@@ -1,0 +1,61 @@
+#include "descriptor.h"
+
+#include "globals.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+namespace mgx {
+
+namespace {
+
+bool loadApp(const wxString& path, wxXmlDocument& doc)
+{
+    // A missing or broken descriptor is reported by the caller's outcome, not
+    // by the XML library's message box.
+    wxLogNull quiet;
+    if (!wxFileName::FileExists(path) || !doc.Load(path, "UTF-8"))
+        return false;
+    return doc.GetRoot() && doc.GetRoot()->GetName() == "app";
+}
+
+long portFrom(const wxXmlNode* root)
+{
+    long port = 0;
+    wxString text;
+    if (root->GetAttribute("port", &text) && text.ToLong(&port) && port > 0 && port < 65536)
+        return port;
+    return 800;
+}
+
+} // namespace
+
+bool readDescriptor()
+{
+    wxXmlDocument doc;
+    if (!loadApp("app.xml", doc))
+        return false;
+    const wxXmlNode* root = doc.GetRoot();
+    appName = root->GetAttribute("name", wxString());
+    appCompany = root->GetAttribute("company", wxString());
+    appMail = root->GetAttribute("mail", wxString());
+    appPhone = root->GetAttribute("phone", wxString());
+    appDomain = root->GetAttribute("domain", wxString());
+    siteUrl = "http://" + appDomain;
+    serverAddress = siteUrl;
+    webServerPort = portFrom(root);
+    return true;
+}
+
+bool peekDescriptorNames(const wxString& path, wxString& company, wxString& name)
+{
+    wxXmlDocument doc;
+    if (!loadApp(path, doc))
+        return false;
+    company = doc.GetRoot()->GetAttribute("company", wxString());
+    name = doc.GetRoot()->GetAttribute("name", wxString());
+    return true;
+}
+
+} // namespace mgx

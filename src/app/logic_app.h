@@ -1,0 +1,25 @@
+#pragma once
+// The application object: start-up and shutdown of the shell.
+
+#include <wx/app.h>
+
+#include <memory>
+
+#include <wx/snglinst.h>
+
+namespace mgx {
+
+class LogicApp : public wxApp {
+public:
+    bool OnInit() override;
+    int OnExit() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+private:
+    std::unique_ptr<wxSingleInstanceChecker> instanceChecker_;
+};
+
+wxDECLARE_APP(LogicApp);
+
+} // namespace mgx

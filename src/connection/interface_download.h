@@ -1,0 +1,9 @@
+#pragma once
+
+namespace mgx {
+
+// Fetches /default/<lang>/client-<module>.xml from the server into
+// interfaceText and interfaceDocument; sets onlineMode. True on success.
+bool downloadInterface();
+
+} // namespace mgx
