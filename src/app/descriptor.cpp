@@ -48,6 +48,11 @@ bool readDescriptor()
     return true;
 }
 
+bool hasServerMarker(const wxString& dir)
+{
+    return wxFileName::FileExists(dir + "/server");
+}
+
 bool peekDescriptorNames(const wxString& path, wxString& company, wxString& name)
 {
     wxXmlDocument doc;

@@ -10,6 +10,10 @@ namespace mgx {
 // web server port). False when the file cannot be loaded or its root is not "app".
 bool readDescriptor();
 
+// True when a regular file named "server" lies in dir: a server installation.
+// A folder of that name does not count.
+bool hasServerMarker(const wxString& dir);
+
 // The names the settings store is identified by, read from a descriptor file
 // without touching any process-wide value. False when the file is unusable.
 bool peekDescriptorNames(const wxString& path, wxString& company, wxString& name);

@@ -1,9 +1,9 @@
 #include "settings.h"
 
+#include "atomic_file_config.h"
 #include "translations.h"
 
 #include <wx/config.h>
-#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -47,9 +47,7 @@ void openSettings()
     // A damaged file must not stop the program: lines the store cannot read
     // are skipped without a message box.
     wxLogNull quiet;
-    auto* config = new wxFileConfig(appName, appCompany, path, wxString(), wxCONFIG_USE_LOCAL_FILE);
-    config->SetUmask(0077);
-    delete wxConfigBase::Set(config);
+    delete wxConfigBase::Set(new AtomicFileConfig(path));
 }
 
 bool readSetting(const wxString& key, wxString& value)
@@ -86,13 +84,19 @@ void deleteSetting(const wxString& key)
     store()->Flush();
 }
 
+void chooseServerAddress()
+{
+    if (!readSetting("server", serverAddress))
+        serverAddress = onlineMode ? siteUrl : wxString("localhost");
+}
+
 wxString storedLanguage(const wxString& company, const wxString& name)
 {
     const wxString path = settingsFilePath(company, name);
     if (!wxFileName::FileExists(path))
         return "fr_FR";
     wxLogNull quiet;
-    wxFileConfig config(name, company, path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+    AtomicFileConfig config(path);
     wxString code;
     if (!config.Read("locale", &code))
         return "fr_FR";

@@ -20,6 +20,10 @@ void writeSetting(const wxString& key, const wxString& value);
 void writeSetting(const wxString& key, long value);
 void deleteSetting(const wxString& key);
 
+// serverAddress from the key "server"; when absent, siteUrl on an online
+// (client) installation, else "localhost". A stored empty value stays empty.
+void chooseServerAddress();
+
 // The language stored by the language dialog in the store of company / name,
 // read before the store is opened; "fr_FR" when absent or unknown.
 wxString storedLanguage(const wxString& company, const wxString& name);

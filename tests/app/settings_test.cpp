@@ -1,1 +1,143 @@
+// The settings store, in a private XDG config folder.
+#include "globals.h"
+#include "settings.h"
+#include "test_support.h"
+
 #include <gtest/gtest.h>
+#include <wx/config.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using mgx::test::TempDir;
+using mgx::test::writeFile;
+
+namespace {
+
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wxSetEnv("XDG_CONFIG_HOME", home.path());
+        mgx::appCompany = "ACME";
+        mgx::appName = "Gestion";
+        mgx::siteUrl = "http://example.org";
+        mgx::openSettings();
+    }
+    void TearDown() override { delete wxConfigBase::Set(nullptr); }
+    wxString file() const { return home / "ACME/Gestion.conf"; }
+    TempDir home;
+};
+
+TEST_F(SettingsTest, StoreLivesUnderXdgConfigHome)
+{
+    EXPECT_EQ(mgx::settingsFilePath("ACME", "Gestion"), file());
+    mgx::writeSetting("server", "srv:81");
+    EXPECT_NE(mgx::test::readFile(file()).find("server=srv:81"), std::string::npos);
+}
+
+TEST_F(SettingsTest, AbsentKeysKeepTheCallersValue)
+{
+    wxString text = "kept";
+    long number = 42;
+    EXPECT_FALSE(mgx::readSetting("server", text));
+    EXPECT_FALSE(mgx::readSetting("phpServerId", number));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(number, 42);
+}
+
+TEST_F(SettingsTest, ServerAddressChoice)
+{
+    struct Case {
+        const char* what;
+        bool stored;
+        const char* value;
+        bool online;
+        const char* expected;
+    } cases[] = {
+        {"absent, server installation", false, "", false, "localhost"},
+        {"absent, client installation", false, "", true, "http://example.org"},
+        {"stored empty stays empty", true, "", true, ""},
+        {"stored value used unchanged", true, "  10.0.0.5:81 ", false, "  10.0.0.5:81 "},
+    };
+    for (const Case& c : cases) {
+        mgx::deleteSetting("server");
+        if (c.stored)
+            mgx::writeSetting("server", wxString(c.value));
+        mgx::onlineMode = c.online;
+        mgx::serverAddress = "previous";
+        mgx::chooseServerAddress();
+        EXPECT_EQ(mgx::serverAddress, c.expected) << c.what;
+    }
+}
+
+TEST_F(SettingsTest, ValuesSurviveReopening)
+{
+    mgx::writeSetting("phpServerId", 4711L);
+    mgx::writeSetting("locale", "ar_AR");
+    mgx::openSettings();
+    long id = 0;
+    ASSERT_TRUE(mgx::readSetting("phpServerId", id));
+    EXPECT_EQ(id, 4711);
+    EXPECT_EQ(mgx::storedLanguage("ACME", "Gestion"), "ar_AR");
+    mgx::deleteSetting("phpServerId");
+    mgx::openSettings();
+    EXPECT_FALSE(mgx::readSetting("phpServerId", id));
+}
+
+TEST_F(SettingsTest, StoredLanguageFallsBackToFrench)
+{
+    EXPECT_EQ(mgx::storedLanguage("ACME", "NoSuchApp"), "fr_FR");
+    mgx::writeSetting("locale", "xx_YY");
+    EXPECT_EQ(mgx::storedLanguage("ACME", "Gestion"), "fr_FR");
+    mgx::writeSetting("locale", "en_US");
+    EXPECT_EQ(mgx::storedLanguage("ACME", "Gestion"), "en_US");
+}
+
+TEST_F(SettingsTest, GarbageFileIsReadWithoutHarm)
+{
+    writeFile(file(), "\x01\x02garbage\n[unclosed\n==\nserver=kept\n\xff\xfe\n");
+    mgx::openSettings();
+    wxString server;
+    EXPECT_TRUE(mgx::readSetting("server", server));
+    mgx::writeSetting("locale", "en_US");
+    EXPECT_EQ(mgx::storedLanguage("ACME", "Gestion"), "en_US");
+}
+
+// The store writes a new file and renames it over the old one, so a crash
+// while writing leaves the previous file whole.
+TEST_F(SettingsTest, WritesReplaceTheFileAtomically)
+{
+    mgx::writeSetting("server", "first");
+    struct stat before {};
+    ASSERT_EQ(stat(file().utf8_str(), &before), 0);
+    mgx::writeSetting("server", "second");
+    struct stat after {};
+    ASSERT_EQ(stat(file().utf8_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino) << "the file was rewritten in place";
+    EXPECT_EQ(after.st_mode & 0077, 0u) << "settings readable by others";
+}
+
+// A writer killed at any moment leaves either the old or the new values.
+TEST_F(SettingsTest, KilledWriterLeavesAReadableFile)
+{
+    mgx::writeSetting("server", "old");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (long i = 0;; ++i)
+                mgx::writeSetting("server", wxString::Format("new%ld", i % 2));
+        }
+        usleep(1000 * (attempt + 1));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        mgx::openSettings();
+        wxString server;
+        ASSERT_TRUE(mgx::readSetting("server", server)) << "attempt " << attempt;
+        EXPECT_TRUE(server == "old" || server == "new0" || server == "new1") << server;
+    }
+}
+
+} // namespace

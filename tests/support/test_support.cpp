@@ -55,6 +55,7 @@ static wxString fromEnv(const char* name)
 
 wxString sourceDir() { return fromEnv("MGX_SOURCE_DIR"); }
 wxString binaryDir() { return fromEnv("MGX_BINARY_DIR"); }
+wxString argvRecorder() { return fromEnv("MGX_ARGV_RECORDER"); }
 
 CapturedLog::CapturedLog() : previous_(wxLog::SetActiveTarget(this)) {}
 

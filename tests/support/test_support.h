@@ -31,6 +31,9 @@ bool exists(const wxString& path);
 
 wxString sourceDir(); // the project's source folder
 wxString binaryDir(); // the build folder
+// A program that appends how it was started to the file named by MGX_RECORD:
+// "[argv0]", "[argv1]"..., "cwd <dir>", "pid <n>", "fds 0 1 2", "--".
+wxString argvRecorder();
 
 // Collects what is logged while it lives, instead of showing it.
 class CapturedLog : public wxLog {
