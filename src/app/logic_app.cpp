@@ -1,6 +1,169 @@
+// Start-up and shutdown. OnInit below is the spine of the program: each
+// step names what it does, in the order a run goes through them.
 #include "logic_app.h"
 
-bool mgx::LogicApp::OnInit() { return wxApp::OnInit(); }
-int mgx::LogicApp::OnExit() { return wxApp::OnExit(); }
-void mgx::LogicApp::OnInitCmdLine(wxCmdLineParser& parser) { wxApp::OnInitCmdLine(parser); }
-bool mgx::LogicApp::OnCmdLineParsed(wxCmdLineParser& parser) { return wxApp::OnCmdLineParsed(parser); }
+#include "command_line.h"
+#include "descriptor.h"
+#include "globals.h"
+#include "settings.h"
+#include "translations.h"
+
+#include "engine_startup.h"
+#include "interface_download.h"
+#include "logic_frame.h"
+#include "maintenance.h"
+#include "picture.h"
+#include "process.h"
+#include "server_connection.h"
+#include "servers.h"
+#include "webview_chromium.h"
+
+#include <wx/cmdline.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace mgx {
+
+wxIMPLEMENT_APP_NO_MAIN(LogicApp);
+
+namespace {
+
+// The local web server needs a moment to bind its port after it was
+// started: ask for the interface only once it answers, or give up after
+// a bounded wait and let the connection step decide.
+void waitForLocalServer()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!probeServer() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// The process-wide named lock "MGX". Another copy of the program may hold
+// it too: it only marks that a copy runs, and is never asked.
+wxString runtimeDir()
+{
+    wxString dir;
+    if (wxGetEnv("XDG_RUNTIME_DIR", &dir) && !dir.empty())
+        return dir;
+    return wxFileName::GetTempDir();
+}
+
+// The process-wide named lock "MGX". Another copy of the program may hold
+// it too: it only marks that a copy runs, and is never asked.
+void openNamedMutex()
+{
+    const int fd = ::open((runtimeDir() + "/MGX").utf8_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    (void)fd; // held until the process ends
+}
+
+} // namespace
+
+void LogicApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    installDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+
+    // The language the user chose in the language dialog applies from the
+    // next start on: it must be known before the translations load.
+    wxString company, name;
+    if (peekDescriptorNames(installDir + "/app.xml", company, name))
+        currentLanguage = storedLanguage(company, name);
+
+    loadTranslations();
+    wxApp::OnInitCmdLine(parser);
+    declareCommandLine(parser);
+}
+
+bool LogicApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    evaluateCommandLine(parser);
+    return wxApp::OnCmdLineParsed(parser);
+}
+
+bool LogicApp::OnInit()
+{
+    if (!wxApp::OnInit())
+        return false;
+
+    changeDir(installDir);
+    deleteEngineCache();
+    serverMode = hasServerMarker(installDir);
+
+    if (!readDescriptor()) {
+        // No window and no message box: one line for whoever started it.
+        std::fprintf(stderr, "mgx: %s/app.xml is missing or is not an application descriptor\n",
+                     static_cast<const char*>(installDir.utf8_str()));
+        return false;
+    }
+    onlineMode = !serverMode;
+
+    SetVendorName(appCompany);
+    SetAppName(appName);
+    const wxString instanceName =
+        appName.empty() ? wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetName() : appName;
+    instanceChecker_ = std::make_unique<wxSingleInstanceChecker>();
+    instanceChecker_->Create(instanceName + ".lock", runtimeDir());
+
+    openSettings();
+    chooseServerAddress();
+
+    if (!onlineMode) {
+        if (!probeServer()) {
+            startServers();
+            waitForLocalServer();
+        }
+        if (firstRun) {
+            cleanServerCache();
+            updateDatabase();
+            stopServers();
+            startServers();
+            waitForLocalServer();
+        }
+    }
+
+    wxInitAllImageHandlers();
+
+    if (!connectToServer() || firstRun) {
+        // The event loop never runs: show what was logged now.
+        wxLog::FlushActive();
+        OnExit();
+        return false;
+    }
+
+    auto* frame = new LogicFrame(nullptr, wxString());
+    frame->SetIcon(loadIcon("a"));
+    SetTopWindow(frame);
+    openNamedMutex();
+
+    wxWebView::RegisterFactory("wxWebViewChromium", wxSharedPtr<wxWebViewFactory>(new wxWebViewFactoryChromium));
+    if (!engineStarted)
+        startEngine();
+
+    frame->addTab(wxString(), wxString(), true);
+    frame->Raise();
+    frame->Show();
+    return true;
+}
+
+int LogicApp::OnExit()
+{
+    shutdownEngine();
+    instanceChecker_.reset();
+    // Nothing may reach the GUI log target from here on: a message box
+    // during exit would never be answered.
+    wxLog::FlushActive();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxApp::OnExit();
+    return 0;
+}
+
+} // namespace mgx

@@ -1,4 +1,9 @@
-// Process entry: the toolkit's GUI entry creates LogicApp.
+// Process entry. WebKitGTK starts its web and network processes from its
+// own helper programs, so every process that runs this executable is the
+// GUI process: it goes straight into the toolkit.
 #include "logic_app.h"
 
-wxIMPLEMENT_APP(mgx::LogicApp);
+int main(int argc, char** argv)
+{
+    return wxEntry(argc, argv);
+}
