@@ -1,0 +1,41 @@
+#include "maintenance.h"
+
+#include "folder_removal.h"
+#include "globals.h"
+#include "process.h"
+
+namespace mgx {
+
+void updateDatabase()
+{
+    // Without the folder cmd a relative "update_db.sh" would be looked for
+    // wherever the working directory happens to be.
+    if (changeDir(installDir + "/cmd"))
+        launchProcess("update_db.sh", wxString(), true);
+}
+
+void deleteEngineCache()
+{
+    removeFolderBelow(installDir, "cache");
+}
+
+void cleanServerCache()
+{
+    changeDir(installDir);
+    removeFolderBelow(installDir, "php/web1.1/var/cache");
+}
+
+void cleanClientCache()
+{
+    changeDir(installDir);
+    deleteEngineCache();
+}
+
+void runMaintenance()
+{
+    updateDatabase();
+    cleanServerCache();
+    cleanClientCache();
+}
+
+} // namespace mgx
