@@ -1,0 +1,7 @@
+#include "control_ids.h"
+
+namespace mgx {
+
+int nextControlId = 20000;
+
+} // namespace mgx

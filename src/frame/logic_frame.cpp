@@ -1,0 +1,199 @@
+#include "logic_frame.h"
+
+#include "commands_maintenance.h"
+#include "download_events.h"
+#include "globals.h"
+#include "language_dialog.h"
+#include "tab_art.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/aui/dockart.h>
+#include <wx/log.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
+#include <wx/webview.h>
+
+namespace mgx {
+
+// Searched top to bottom: the fixed menu ids come before the rows that
+// dispatch any id.
+wxBEGIN_EVENT_TABLE(LogicFrame, wxFrame)
+    EVT_COMMAND(wxID_ANY, EVT_DOWNLOAD_COMPLETED, LogicFrame::onAfterDownload)
+    EVT_CLOSE(LogicFrame::onClose)
+    EVT_MENU(1000, LogicFrame::onQuit)
+    EVT_MENU(1001, LogicFrame::onAbout)
+    EVT_MENU(wxID_ANY, LogicFrame::onCommandEvent)
+    EVT_BUTTON(wxID_ANY, LogicFrame::onCommandEvent)
+    EVT_RIBBONBUTTONBAR_CLICKED(wxID_ANY, LogicFrame::onRibbonButtonClicked)
+    EVT_RIBBONPANEL_EXTBUTTON_ACTIVATED(wxID_ANY, LogicFrame::onPanelExtButton)
+    EVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED(wxID_ANY, LogicFrame::onRibbonButtonDropDown)
+    EVT_WEBVIEW_NEWWINDOW(wxID_ANY, LogicFrame::onNewWindow)
+    EVT_WEBVIEW_TITLE_CHANGED(wxID_ANY, LogicFrame::onTitleChanged)
+    EVT_WEBVIEW_LOADED(wxID_ANY, LogicFrame::onPageLoaded)
+    EVT_WEBVIEW_ERROR(wxID_ANY, LogicFrame::onLoadError)
+    EVT_RIBBONBAR_HELP_CLICK(wxID_ANY, LogicFrame::onRibbonHelp)
+    EVT_AUINOTEBOOK_PAGE_CHANGED(wxID_ANY, LogicFrame::onPageChanged)
+    EVT_AUINOTEBOOK_PAGE_CLOSED(wxID_ANY, LogicFrame::onPageClosed)
+wxEND_EVENT_TABLE()
+
+LogicFrame::LogicFrame(wxWindow* parent, const wxString& title)
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame")
+{
+    // Arabic reads right to left; set before any child exists so that the
+    // ribbon and the notebook are laid out the same way.
+    if (currentLanguage.StartsWith("ar"))
+        SetLayoutDirection(wxLayout_RightToLeft);
+
+    currentInterface.clear();
+    SetSize(wxSize(1024, 630));
+
+    commandMap = std::make_unique<CommandMap>();
+
+    centrePane = wxAuiPaneInfo().CaptionVisible(false).Centre().MaximizeButton(true).CloseButton(false).Maximize();
+    auiManager.SetManagedWindow(this);
+    auiManager.SetFlags(wxAUI_MGR_DEFAULT);
+
+    contentPanel = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel");
+    auiManager.AddPane(contentPanel, centrePane);
+
+    sizer = new wxBoxSizer(wxVERTICAL);
+    contentPanel->SetSizer(sizer);
+
+    colourDockArt();
+    auiManager.Update();
+    Centre(wxBOTH);
+    Maximize();
+
+    notebook = new wxAuiNotebook(contentPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
+                                     wxAUI_NB_TAB_EXTERNAL_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                                     wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_BUTTON |
+                                     wxAUI_NB_CLOSE_ON_ALL_TABS | wxBORDER_NONE);
+    notebook->SetArtProvider(new vtcAuiTabArt);
+    sizer->Add(notebook, 1, wxEXPAND);
+
+    installCommandTable();
+    setupDefaultUI();
+}
+
+LogicFrame::~LogicFrame()
+{
+    auiManager.UnInit();
+}
+
+void LogicFrame::SetTitle(const wxString& WXUNUSED(title)) {}
+
+void LogicFrame::colourDockArt()
+{
+    wxAuiDockArt* art = auiManager.GetArtProvider();
+    art->SetColour(wxAUI_DOCKART_BACKGROUND_COLOUR, wxColour(200, 220, 255));
+    art->SetColour(wxAUI_DOCKART_SASH_COLOUR, wxColour(221, 236, 239));
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR, wxColour(150, 200, 250));
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_GRADIENT_COLOUR, wxColour(200, 220, 255));
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR, wxColour(150, 200, 250));
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_GRADIENT_COLOUR, wxColour(200, 220, 255));
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_TEXT_COLOUR, wxColour(20, 50, 130));
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR, wxColour(20, 50, 130));
+    art->SetColour(wxAUI_DOCKART_BORDER_COLOUR, wxColour(50, 150, 250));
+    art->SetColour(wxAUI_DOCKART_GRIPPER_COLOUR, wxColour(150, 200, 250));
+}
+
+bool LogicFrame::setupDefaultUI()
+{
+    if (interfaceDocument.GetRoot())
+        return setupUI(interfaceText);
+    wxLogMessage("%s", "Fichier de configuration invalide.");
+    return false;
+}
+
+// The keyboard shortcuts and their commands come with command dispatch.
+void LogicFrame::installCommandTable() {}
+
+// Filled in with command dispatch.
+void LogicFrame::dispatchCommand(int WXUNUSED(id)) {}
+
+void LogicFrame::onLanguage()
+{
+    showLanguageDialog(this);
+}
+
+void LogicFrame::clicSetupBtn()
+{
+    setupCommand();
+}
+
+void LogicFrame::clicCleanCacheBtn()
+{
+    cleanCacheCommand();
+}
+
+void LogicFrame::clicCleanClientCacheBtn()
+{
+    cleanClientCacheCommand();
+}
+
+void LogicFrame::onClose(wxCloseEvent& WXUNUSED(event))
+{
+    Destroy();
+}
+
+void LogicFrame::onQuit(wxCommandEvent& WXUNUSED(event))
+{
+    Destroy();
+}
+
+// Filled in with command dispatch.
+void LogicFrame::onAbout(wxCommandEvent& WXUNUSED(event)) {}
+
+void LogicFrame::onCommandEvent(wxCommandEvent& event)
+{
+    dispatchCommand(event.GetId());
+    event.Skip();
+}
+
+void LogicFrame::onRibbonButtonClicked(wxRibbonButtonBarEvent& event)
+{
+    dispatchCommand(event.GetId());
+    event.Skip();
+}
+
+void LogicFrame::onPanelExtButton(wxRibbonPanelEvent& event)
+{
+    dispatchCommand(event.GetId());
+    event.Skip();
+}
+
+// A drop-down button runs its own command; its children show no menu.
+void LogicFrame::onRibbonButtonDropDown(wxRibbonButtonBarEvent& event)
+{
+    dispatchCommand(event.GetId());
+    event.Skip();
+}
+
+// The three web view handlers are filled in with the tabs.
+void LogicFrame::onNewWindow(wxWebViewEvent& WXUNUSED(event)) {}
+void LogicFrame::onTitleChanged(wxWebViewEvent& WXUNUSED(event)) {}
+void LogicFrame::onPageLoaded(wxWebViewEvent& WXUNUSED(event)) {}
+
+// Load errors are the page's business, not the frame's.
+void LogicFrame::onLoadError(wxWebViewEvent& WXUNUSED(event)) {}
+
+void LogicFrame::onRibbonHelp(wxRibbonBarEvent& event)
+{
+    event.Skip();
+}
+
+void LogicFrame::onPageChanged(wxAuiNotebookEvent& event)
+{
+    const int selection = event.GetSelection();
+    SetTitle(selection >= 0 ? notebook->GetPageText(selection) : wxString());
+}
+
+void LogicFrame::onPageClosed(wxAuiNotebookEvent& WXUNUSED(event))
+{
+    SetTitle(wxString());
+}
+
+} // namespace mgx

@@ -1,0 +1,106 @@
+#pragma once
+// The main window: the ribbon built from the interface description above a
+// notebook of web pages. Every command-like event ends in dispatchCommand
+// with the control's id; commandMap says what that id runs.
+//
+// The frame's own construction and events are in logic_frame.cpp; reading
+// and applying interface descriptions in ribbon_loader.cpp.
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <unordered_map>
+
+class wxAuiNotebook;
+class wxAuiNotebookEvent;
+class wxBoxSizer;
+class wxRibbonBar;
+class wxRibbonBarEvent;
+class wxRibbonButtonBar;
+class wxRibbonButtonBarEvent;
+class wxRibbonPanelEvent;
+class wxWebViewEvent;
+class wxXmlNode;
+
+namespace mgx {
+
+struct RibbonModel;
+
+class LogicFrame : public wxFrame {
+public:
+    // Control id -> command name, page address ("/...") or dialog address ("#...").
+    using CommandMap = std::unordered_map<int, wxString>;
+
+    LogicFrame(wxWindow* parent, const wxString& title);
+    ~LogicFrame() override;
+
+    // The caption keeps the title given at construction.
+    void SetTitle(const wxString& title) override;
+
+    // Applies the description downloaded at start-up.
+    bool setupDefaultUI();
+
+    // Interface descriptions (ribbon_loader.cpp).
+    bool setupUI(const wxString& text);
+    bool setupUI(const wxXmlNode* root);
+    bool loadUI(const wxXmlNode* ui);
+    bool loadButton(const wxXmlNode* button, const wxString& panelLabel, const wxString& pageLabel,
+                    wxRibbonButtonBar* bar);
+    bool loadDropButton(const wxXmlNode* dropButton, const wxString& panelLabel, const wxString& pageLabel,
+                        wxRibbonButtonBar* bar);
+    void onAfterDownload(wxCommandEvent& event);
+
+    // Runs what commandMap holds for id.
+    void dispatchCommand(int id);
+
+    // The command "LANG".
+    void onLanguage();
+
+    // The maintenance commands "SETUP", "CLEAN_CACHE" and "CLEAN_CLIENT_CACHE".
+    void clicSetupBtn();
+    void clicCleanCacheBtn();
+    void clicCleanClientCacheBtn();
+
+    CommandMap& getCommandMap() { return *commandMap; }
+    wxRibbonBar* getRibbon() const { return ribbon; }
+    wxAuiNotebook* getNotebook() const { return notebook; }
+    wxWindow* getContentPanel() const { return contentPanel; }
+    wxAuiManager& getAuiManager() { return auiManager; }
+    const wxString& getCurrentInterface() const { return currentInterface; }
+
+private:
+    void colourDockArt();
+    void installCommandTable();
+    // Reports a reading's messages and enters its commands.
+    void applyReading(const RibbonModel& reading);
+
+    void onClose(wxCloseEvent& event);
+    void onQuit(wxCommandEvent& event);
+    void onAbout(wxCommandEvent& event);
+    void onCommandEvent(wxCommandEvent& event);
+    void onRibbonButtonClicked(wxRibbonButtonBarEvent& event);
+    void onPanelExtButton(wxRibbonPanelEvent& event);
+    void onRibbonButtonDropDown(wxRibbonButtonBarEvent& event);
+    void onNewWindow(wxWebViewEvent& event);
+    void onTitleChanged(wxWebViewEvent& event);
+    void onPageLoaded(wxWebViewEvent& event);
+    void onLoadError(wxWebViewEvent& event);
+    void onRibbonHelp(wxRibbonBarEvent& event);
+    void onPageChanged(wxAuiNotebookEvent& event);
+    void onPageClosed(wxAuiNotebookEvent& event);
+
+    wxAuiManager auiManager;
+    wxAuiPaneInfo centrePane;
+    wxWindow* contentPanel = nullptr;
+    wxAuiNotebook* notebook = nullptr;
+    wxBoxSizer* sizer = nullptr; // contentPanel's: ribbon at 0, then notebook
+    std::unique_ptr<CommandMap> commandMap;
+    wxRibbonBar* ribbon = nullptr; // absent until the first loadUI
+    wxString currentInterface;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+} // namespace mgx

@@ -1,0 +1,323 @@
+#include "metro_art_provider.h"
+
+#include "tab_metrics.h"
+
+#include <wx/dc.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/ribbon/toolbar.h>
+#include <wx/settings.h>
+
+namespace mgx {
+
+namespace {
+
+// The light palette behind the flat look.
+const wxColour tabAreaColour(254, 254, 254);
+const wxColour pageColour(245, 246, 247);
+const wxColour pageLineColour(218, 219, 220);
+const wxColour hoveredTabColour(253, 253, 253);
+const wxColour panelLineColour(226, 227, 228);
+const wxColour hoverFillColour(232, 239, 247);
+const wxColour hoverBorderColour(164, 206, 249);
+const wxColour pressedFillColour(209, 232, 255);
+const wxColour pressedBorderColour(102, 167, 232);
+
+void fill(wxDC& dc, const wxRect& rect, const wxColour& colour)
+{
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawRectangle(rect);
+}
+
+void bottomLine(wxDC& dc, const wxRect& rect, const wxColour& colour)
+{
+    dc.SetPen(wxPen(colour));
+    dc.DrawLine(rect.x, rect.GetBottom(), rect.GetRight() + 1, rect.GetBottom());
+}
+
+wxString fitted(wxDC& dc, const wxString& text, int width)
+{
+    return shortenCaption(text, width, [&dc](const wxString& s) { return dc.GetTextExtent(s).x; });
+}
+
+} // namespace
+
+wxRibbonMetroArtProvider::wxRibbonMetroArtProvider(bool set_colour_scheme)
+    : wxRibbonMSWArtProvider(set_colour_scheme)
+{
+    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    SetFont(wxRIBBON_ART_TAB_LABEL_FONT, font);
+    SetFont(wxRIBBON_ART_BUTTON_BAR_LABEL_FONT, font);
+    SetFont(wxRIBBON_ART_PANEL_LABEL_FONT, font);
+    SetColourScheme(wxColour(255, 255, 255), wxColour(120, 174, 229), wxColour(0, 0, 0));
+    m_panel_x_separation_size = 2;
+}
+
+wxRibbonArtProvider* wxRibbonMetroArtProvider::Clone() const
+{
+    auto* copy = new wxRibbonMetroArtProvider(false);
+    CloneTo(copy);
+    return copy;
+}
+
+void wxRibbonMetroArtProvider::SetColourScheme(const wxColour& primary, const wxColour& secondary,
+                                               const wxColour& tertiary)
+{
+    // The base derives what this look leaves alone (galleries, scroll,
+    // toggle and help buttons); the surfaces are then made flat.
+    wxRibbonMSWArtProvider::SetColourScheme(primary, secondary, tertiary);
+
+    const wxColour text = lightnessStep(tertiary, 125);
+    const wxColour quietText = lightnessStep(tertiary, 140);
+    m_tab_label_colour = text;
+    m_tab_hover_label_colour = text;
+    m_tab_active_label_colour = lightnessStep(secondary, 50);
+    m_button_bar_label_colour = text;
+    m_button_bar_label_disabled_colour = lightnessStep(tertiary, 170);
+    m_panel_label_colour = quietText;
+    m_panel_hover_label_colour = quietText;
+    m_panel_minimised_label_colour = text;
+
+    m_tab_ctrl_background_brush = wxBrush(tabAreaColour);
+    m_tab_border_pen = wxPen(pageLineColour);
+    m_tab_separator_colour = pageLineColour;
+    m_tab_separator_gradient_colour = pageLineColour;
+    m_tab_active_background_colour = pageColour;
+    m_tab_active_background_gradient_colour = pageColour;
+    m_tab_hover_background_colour = hoveredTabColour;
+    m_tab_hover_background_gradient_colour = hoveredTabColour;
+    m_tab_hover_background_top_colour = hoveredTabColour;
+    m_tab_hover_background_top_gradient_colour = hoveredTabColour;
+
+    m_page_border_pen = wxPen(pageLineColour);
+    m_page_background_colour = pageColour;
+    m_page_background_gradient_colour = pageColour;
+    m_page_background_top_colour = pageColour;
+    m_page_background_top_gradient_colour = pageColour;
+    m_page_hover_background_colour = pageColour;
+    m_page_hover_background_gradient_colour = pageColour;
+    m_page_hover_background_top_colour = pageColour;
+    m_page_hover_background_top_gradient_colour = pageColour;
+
+    m_panel_border_pen = wxPen(panelLineColour);
+    m_panel_border_gradient_pen = wxPen(panelLineColour);
+    m_panel_hover_border_pen = wxPen(panelLineColour);
+    m_panel_hover_border_gradient_pen = wxPen(panelLineColour);
+    m_panel_minimised_border_pen = wxPen(panelLineColour);
+    m_panel_minimised_border_gradient_pen = wxPen(panelLineColour);
+    m_panel_active_background_colour = pageColour;
+    m_panel_active_background_gradient_colour = pageColour;
+    m_panel_active_background_top_colour = pageColour;
+    m_panel_active_background_top_gradient_colour = pageColour;
+    m_panel_label_background_brush = wxBrush(pageColour);
+    m_panel_hover_label_background_brush = wxBrush(pageColour);
+    m_panel_hover_button_background_brush = wxBrush(hoverFillColour);
+    m_panel_hover_button_border_pen = wxPen(hoverBorderColour);
+
+    m_button_bar_hover_border_pen = wxPen(hoverBorderColour);
+    m_button_bar_hover_background_colour = hoverFillColour;
+    m_button_bar_hover_background_gradient_colour = hoverFillColour;
+    m_button_bar_hover_background_top_colour = hoverFillColour;
+    m_button_bar_hover_background_top_gradient_colour = hoverFillColour;
+    m_button_bar_active_border_pen = wxPen(pressedBorderColour);
+    m_button_bar_active_background_colour = pressedFillColour;
+    m_button_bar_active_background_gradient_colour = pressedFillColour;
+    m_button_bar_active_background_top_colour = pressedFillColour;
+    m_button_bar_active_background_top_gradient_colour = pressedFillColour;
+
+    m_toolbar_border_pen = wxPen(pageLineColour);
+    m_tool_face_colour = text;
+    m_tool_background_colour = hoveredTabColour;
+    m_tool_background_gradient_colour = hoveredTabColour;
+    m_tool_background_top_colour = hoveredTabColour;
+    m_tool_background_top_gradient_colour = hoveredTabColour;
+    m_tool_hover_background_colour = hoverFillColour;
+    m_tool_hover_background_gradient_colour = hoverFillColour;
+    m_tool_hover_background_top_colour = hoverFillColour;
+    m_tool_hover_background_top_gradient_colour = hoverFillColour;
+    m_tool_active_background_colour = pressedFillColour;
+    m_tool_active_background_gradient_colour = pressedFillColour;
+    m_tool_active_background_top_colour = pressedFillColour;
+    m_tool_active_background_top_gradient_colour = pressedFillColour;
+}
+
+void wxRibbonMetroArtProvider::drawHighlight(wxDC& dc, const wxRect& rect, bool pressed)
+{
+    dc.SetPen(wxPen(pressed ? pressedBorderColour : hoverBorderColour));
+    dc.SetBrush(wxBrush(pressed ? pressedFillColour : hoverFillColour));
+    dc.DrawRectangle(rect);
+}
+
+void wxRibbonMetroArtProvider::drawExtensionGlyph(wxDC& dc, const wxRect& area)
+{
+    // A small corner with an arrow into it, as ribbon panels show.
+    dc.SetPen(wxPen(m_panel_label_colour));
+    const int left = area.x + 3, top = area.y + 3, right = area.x + 10, bottom = area.y + 10;
+    dc.DrawLine(left, top, right - 3, top);
+    dc.DrawLine(left, top, left, bottom - 3);
+    dc.DrawLine(left + 2, top + 2, right, bottom);
+    dc.DrawLine(right - 1, bottom - 4, right - 1, bottom);
+    dc.DrawLine(right - 4, bottom - 1, right, bottom - 1);
+}
+
+void wxRibbonMetroArtProvider::DrawTabCtrlBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
+{
+    fill(dc, rect, tabAreaColour);
+    bottomLine(dc, rect, pageLineColour);
+}
+
+void wxRibbonMetroArtProvider::DrawTab(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRibbonPageTabInfo& tab)
+{
+    const wxRect& r = tab.rect;
+    if (r.height <= 0 || r.width <= 0)
+        return;
+
+    if (tab.active || tab.hovered) {
+        // Reaches one row below the tab so that the active tab covers the
+        // tab area's bottom line and opens into the page.
+        fill(dc, wxRect(r.x, r.y, r.width, r.height + 1), tab.active ? pageColour : hoveredTabColour);
+        dc.SetPen(wxPen(pageLineColour));
+        dc.DrawLine(r.x, r.GetBottom() + 1, r.x, r.y);
+        dc.DrawLine(r.x, r.y, r.GetRight(), r.y);
+        dc.DrawLine(r.GetRight(), r.y, r.GetRight(), r.GetBottom() + 1);
+        if (!tab.active)
+            dc.DrawLine(r.x, r.GetBottom(), r.GetRight() + 1, r.GetBottom());
+    }
+
+    const bool showIcons = (m_flags & wxRIBBON_BAR_SHOW_PAGE_ICONS) != 0;
+    const bool showLabels = (m_flags & wxRIBBON_BAR_SHOW_PAGE_LABELS) != 0;
+    const wxBitmap& icon = tab.page->GetIcon();
+    const int iconWidth = showIcons && icon.IsOk() ? icon.GetScaledWidth() : 0;
+
+    dc.SetFont(m_tab_label_font);
+    wxString label = showLabels ? tab.page->GetLabel() : wxString();
+    const int gap = iconWidth > 0 && !label.empty() ? 4 : 0;
+    label = fitted(dc, label, r.width - 8 - iconWidth - gap);
+    if (label == "...")
+        label.clear();
+    const wxSize textSize = label.empty() ? wxSize(0, 0) : dc.GetTextExtent(label);
+
+    int x = r.x + (r.width - (iconWidth + gap + textSize.x)) / 2;
+    if (iconWidth > 0) {
+        dc.DrawBitmap(icon, x, r.y + (r.height - icon.GetScaledHeight()) / 2, true);
+        x += iconWidth + gap;
+    }
+    if (!label.empty()) {
+        dc.SetTextForeground(tab.active ? m_tab_active_label_colour : m_tab_label_colour);
+        dc.DrawText(label, x, r.y + (r.height - textSize.y) / 2);
+    }
+}
+
+void wxRibbonMetroArtProvider::DrawPageBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
+{
+    fill(dc, rect, pageColour);
+    bottomLine(dc, rect, pageLineColour);
+}
+
+void wxRibbonMetroArtProvider::DrawPanelBackground(wxDC& dc, wxRibbonPanel* wnd, const wxRect& rect)
+{
+    // No fill of its own: the page colour goes on under the panel.
+    fill(dc, rect, pageColour);
+    dc.SetPen(wxPen(panelLineColour));
+    dc.DrawLine(rect.GetRight(), rect.y + 2, rect.GetRight(), rect.GetBottom() - 1);
+
+    // The label strip is what the standard layout leaves below the client area.
+    wxPoint offset;
+    const wxSize client = GetPanelClientSize(dc, wnd, rect.GetSize(), &offset);
+    const wxRect strip(rect.x, rect.y + offset.y + client.y, rect.width, rect.GetBottom() - (offset.y + client.y));
+
+    const bool ext = wnd->HasExtButton();
+    wxRect extArea;
+    if (ext)
+        extArea = GetPanelExtButtonArea(dc, wnd, rect);
+
+    dc.SetFont(m_panel_label_font);
+    const int reserved = ext ? 2 * (extArea.width + 2) : 0;
+    const wxString label = fitted(dc, wnd->GetLabel(), rect.width - 6 - reserved);
+    const wxSize textSize = dc.GetTextExtent(label);
+    dc.SetTextForeground(m_panel_label_colour);
+    dc.DrawText(label, rect.x + (rect.width - textSize.x) / 2, strip.y + (strip.height - textSize.y) / 2);
+
+    if (ext) {
+        const wxRect square(extArea.x, extArea.y, 14, 14);
+        if (wnd->IsExtButtonHovered())
+            drawHighlight(dc, square, false);
+        drawExtensionGlyph(dc, square);
+    }
+}
+
+void wxRibbonMetroArtProvider::DrawMinimisedPanel(wxDC& dc, wxRibbonPanel* wnd, const wxRect& rect,
+                                                  wxBitmap& bitmap)
+{
+    fill(dc, rect, pageColour);
+    if (wnd->IsHovered() || wnd->GetExpandedPanel() != nullptr)
+        drawHighlight(dc, wxRect(rect.x + 1, rect.y + 1, rect.width - 3, rect.height - 2),
+                      wnd->GetExpandedPanel() != nullptr);
+    dc.SetPen(wxPen(panelLineColour));
+    dc.DrawLine(rect.GetRight(), rect.y + 2, rect.GetRight(), rect.GetBottom() - 1);
+
+    int y = rect.y + 8;
+    if (bitmap.IsOk()) {
+        dc.DrawBitmap(bitmap, rect.x + (rect.width - bitmap.GetScaledWidth()) / 2, y, true);
+        y += bitmap.GetScaledHeight() + 6;
+    }
+    dc.SetFont(m_panel_label_font);
+    const wxString label = fitted(dc, wnd->GetLabel(), rect.width - 6);
+    const wxSize textSize = dc.GetTextExtent(label);
+    dc.SetTextForeground(m_panel_minimised_label_colour);
+    dc.DrawText(label, rect.x + (rect.width - textSize.x) / 2, y);
+    y += textSize.y + 4;
+    DrawDropdownArrow(dc, rect.x + rect.width / 2, y + 2, m_panel_minimised_label_colour);
+}
+
+void wxRibbonMetroArtProvider::DrawButtonBarBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
+{
+    fill(dc, rect, pageColour);
+}
+
+void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect,
+                                                   wxRibbonButtonKind kind, long state, const wxString& label,
+                                                   const wxBitmap& bitmap_large, const wxBitmap& bitmap_small)
+{
+    const bool disabled = (state & wxRIBBON_BUTTONBAR_BUTTON_DISABLED) != 0;
+    const bool pressed = (state & (wxRIBBON_BUTTONBAR_BUTTON_ACTIVE_MASK | wxRIBBON_BUTTONBAR_BUTTON_TOGGLED)) != 0;
+    const bool hovered = (state & wxRIBBON_BUTTONBAR_BUTTON_HOVER_MASK) != 0;
+    if (!disabled && (pressed || hovered))
+        drawHighlight(dc, rect, pressed);
+    dc.SetFont(m_button_bar_label_font);
+    DrawButtonBarButtonForeground(dc, rect, kind, state, label, bitmap_large, bitmap_small);
+}
+
+void wxRibbonMetroArtProvider::DrawToolBarBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
+{
+    fill(dc, rect, pageColour);
+}
+
+void wxRibbonMetroArtProvider::DrawToolGroupBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
+{
+    dc.SetPen(wxPen(pageLineColour));
+    dc.SetBrush(wxBrush(hoveredTabColour));
+    dc.DrawRectangle(rect);
+}
+
+void wxRibbonMetroArtProvider::DrawTool(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect,
+                                        const wxBitmap& bitmap, wxRibbonButtonKind kind, long state)
+{
+    const bool disabled = (state & wxRIBBON_TOOLBAR_TOOL_DISABLED) != 0;
+    const bool pressed = (state & (wxRIBBON_TOOLBAR_TOOL_ACTIVE_MASK | wxRIBBON_TOOLBAR_TOOL_TOGGLED)) != 0;
+    const bool hovered = (state & wxRIBBON_TOOLBAR_TOOL_HOVER_MASK) != 0;
+    if (!disabled && (pressed || hovered))
+        drawHighlight(dc, rect, pressed);
+
+    const bool arrow = kind != wxRIBBON_BUTTON_NORMAL && kind != wxRIBBON_BUTTON_TOGGLE;
+    const int face = arrow ? rect.width - 8 : rect.width;
+    if (bitmap.IsOk())
+        dc.DrawBitmap(bitmap, rect.x + (face - bitmap.GetScaledWidth()) / 2,
+                      rect.y + (rect.height - bitmap.GetScaledHeight()) / 2, true);
+    if (arrow)
+        DrawDropdownArrow(dc, rect.x + face + 4, rect.y + rect.height / 2, m_tool_face_colour);
+}
+
+} // namespace mgx

@@ -1,0 +1,40 @@
+#pragma once
+// The ribbon's flat look: solid fills and one-pixel lines on light greys,
+// blue only where the mouse is. Sizes and everything not drawn here are the
+// standard MSW-style provider's, except a wider gap between panels.
+
+#include <wx/ribbon/art.h>
+
+namespace mgx {
+
+class wxRibbonMetroArtProvider : public wxRibbonMSWArtProvider {
+public:
+    explicit wxRibbonMetroArtProvider(bool set_colour_scheme = true);
+
+    wxRibbonArtProvider* Clone() const override;
+
+    // Keeps the three scheme colours and derives every surface from them and
+    // from a fixed light palette.
+    void SetColourScheme(const wxColour& primary, const wxColour& secondary, const wxColour& tertiary) override;
+
+    void DrawTabCtrlBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
+    void DrawTab(wxDC& dc, wxWindow* wnd, const wxRibbonPageTabInfo& tab) override;
+    void DrawPageBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
+    void DrawPanelBackground(wxDC& dc, wxRibbonPanel* wnd, const wxRect& rect) override;
+    void DrawMinimisedPanel(wxDC& dc, wxRibbonPanel* wnd, const wxRect& rect, wxBitmap& bitmap) override;
+    void DrawButtonBarBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
+    void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind, long state,
+                             const wxString& label, const wxBitmap& bitmap_large,
+                             const wxBitmap& bitmap_small) override;
+    void DrawToolBarBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
+    void DrawToolGroupBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
+    void DrawTool(wxDC& dc, wxWindow* wnd, const wxRect& rect, const wxBitmap& bitmap, wxRibbonButtonKind kind,
+                  long state) override;
+
+private:
+    // A filled box with a one-pixel border in the hover or pressed colours.
+    void drawHighlight(wxDC& dc, const wxRect& rect, bool pressed);
+    void drawExtensionGlyph(wxDC& dc, const wxRect& area);
+};
+
+} // namespace mgx

@@ -1,0 +1,119 @@
+// LogicFrame's reading of interface descriptions: the text or the document
+// is read into a RibbonModel first, then the ribbon is rebuilt from it in one
+// frozen pass.
+#include "logic_frame.h"
+
+#include "globals.h"
+#include "interface_text.h"
+#include "ribbon_builder.h"
+#include "ribbon_model.h"
+
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/sizer.h>
+
+namespace mgx {
+
+void LogicFrame::applyReading(const RibbonModel& reading)
+{
+    for (const wxString& message : reading.messages)
+        wxLogError("%s", message);
+    for (const auto& [id, command] : reading.commands)
+        (*commandMap)[id] = command;
+}
+
+bool LogicFrame::setupUI(const wxString& text)
+{
+    wxXmlDocument doc;
+    if (!parseInterfaceText(text, doc)) {
+        wxLogError("%s", "E4558 Noeud invailde");
+        return false;
+    }
+    if (!setupUI(doc.GetRoot()))
+        return false;
+    currentInterface = text;
+    return true;
+}
+
+bool LogicFrame::setupUI(const wxXmlNode* root)
+{
+    if (const wxXmlNode* ui = findInterfaceUi(root))
+        return loadUI(ui);
+    wxLogError("%s", "Erreur 5223:  Impossible de charger l'interface de l'application.");
+    return false;
+}
+
+bool LogicFrame::loadUI(const wxXmlNode* ui)
+{
+    if (!ui)
+        return false;
+
+    Freeze();
+    if (ribbon) {
+        hideRibbonPages(ribbon);
+    } else {
+        ribbon = createRibbonBar(contentPanel);
+        sizer->Insert(0, ribbon, 0, wxEXPAND);
+    }
+
+    const RibbonModel reading = readRibbon(ui);
+    if (reading.app)
+        appName = *reading.app;
+    applyReading(reading);
+    buildRibbonPages(ribbon, reading);
+
+    ribbon->Realize();
+    auiManager.Update();
+    SendSizeEvent();
+    Thaw();
+    return true;
+}
+
+bool LogicFrame::loadButton(const wxXmlNode* button, const wxString& panelLabel, const wxString& pageLabel,
+                            wxRibbonButtonBar* bar)
+{
+    RibbonModel reading;
+    const std::optional<RibbonButtonModel> model = readButton(button, panelLabel, pageLabel, reading);
+    applyReading(reading);
+    if (!model || !bar)
+        return false;
+    addRibbonButton(bar, *model);
+    return true;
+}
+
+bool LogicFrame::loadDropButton(const wxXmlNode* dropButton, const wxString& panelLabel,
+                                const wxString& pageLabel, wxRibbonButtonBar* bar)
+{
+    RibbonModel reading;
+    const std::optional<RibbonButtonModel> model = readDropButton(dropButton, panelLabel, pageLabel, reading);
+    applyReading(reading);
+    if (!model)
+        return false;
+    if (bar)
+        addRibbonButton(bar, *model);
+    return true;
+}
+
+void LogicFrame::onAfterDownload(wxCommandEvent& event)
+{
+    const wxString path = event.GetString();
+    if (!isMenuDownload(path))
+        return;
+
+    const wxString text = readDownloadedText(path);
+    wxRemoveFile(path);
+    if (text == currentInterface)
+        return;
+
+    wxXmlDocument doc;
+    if (parseInterfaceText(text, doc))
+        setupUI(doc.GetRoot());
+    else
+        wxLogError("%s", "E4559 Noeud invailde");
+    // Kept even when it could not be applied: the same text again changes nothing.
+    currentInterface = text;
+}
+
+} // namespace mgx

@@ -1,0 +1,167 @@
+#include "ribbon_model.h"
+
+#include "control_ids.h"
+#include "globals.h"
+
+namespace mgx {
+
+namespace {
+
+bool isElement(const wxXmlNode* node, const char* name)
+{
+    return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name;
+}
+
+// Only the exact text "true" turns a flag on.
+bool flagSet(const wxXmlNode* node, const char* name)
+{
+    wxString value;
+    return node->GetAttribute(name, &value) && value == "true";
+}
+
+bool hiddenByDebug(const wxXmlNode* node)
+{
+    return !debugMode && flagSet(node, "debug");
+}
+
+// Reads a required attribute; when it is absent the value stays empty and
+// message is reported.
+wxString required(const wxXmlNode* node, const char* name, const wxString& message, RibbonModel& sink)
+{
+    wxString value;
+    if (!node->GetAttribute(name, &value))
+        sink.messages.push_back(message);
+    return value;
+}
+
+void enterCommand(int id, const wxString& command, RibbonModel& sink)
+{
+    if (!command.empty())
+        sink.commands.emplace_back(id, command);
+}
+
+RibbonPanelModel readPanel(const wxXmlNode* panel, const wxString& pageLabel, RibbonModel& sink)
+{
+    RibbonPanelModel model;
+    model.label = required(panel, "label", "E362c Attribut label manquant sur un panel", sink);
+    model.img = panel->GetAttribute("img", "a");
+    model.id = takeControlId();
+    if (!panel->GetAttribute("s_id", &model.command))
+        panel->GetAttribute("url", &model.command);
+    enterCommand(model.id, model.command, sink);
+
+    for (const wxXmlNode* child = panel->GetChildren(); child; child = child->GetNext()) {
+        std::optional<RibbonButtonModel> button;
+        if (isElement(child, "button"))
+            button = readButton(child, model.label, pageLabel, sink);
+        else if (isElement(child, "dropButton"))
+            button = readDropButton(child, model.label, pageLabel, sink);
+        if (button)
+            model.buttons.push_back(std::move(*button));
+    }
+    return model;
+}
+
+RibbonPageModel readPage(const wxXmlNode* page, RibbonModel& sink)
+{
+    RibbonPageModel model;
+    model.label = required(page, "label", "E362a Attribut label manquant sur une page", sink);
+    if (!page->GetAttribute("img", &model.img))
+        sink.messages.push_back("E362b Attribut img manquant sur la page: " + model.label);
+
+    for (const wxXmlNode* child = page->GetChildren(); child; child = child->GetNext()) {
+        if (!isElement(child, "panel") || hiddenByDebug(child))
+            continue;
+        if (!serverMode && flagSet(child, "server"))
+            continue;
+        model.panels.push_back(readPanel(child, model.label, sink));
+    }
+    return model;
+}
+
+} // namespace
+
+bool RibbonPageModel::hasVisiblePanel() const
+{
+    for (const RibbonPanelModel& panel : panels)
+        if (!panel.empty())
+            return true;
+    return false;
+}
+
+const wxXmlNode* findInterfaceUi(const wxXmlNode* root)
+{
+    if (!root)
+        return nullptr;
+    for (const wxXmlNode* main = root->GetChildren(); main; main = main->GetNext()) {
+        if (!isElement(main, "main"))
+            continue;
+        for (const wxXmlNode* ui = main->GetChildren(); ui; ui = ui->GetNext())
+            if (isElement(ui, "ui"))
+                return ui;
+    }
+    return nullptr;
+}
+
+RibbonModel readRibbon(const wxXmlNode* ui)
+{
+    RibbonModel model;
+    wxString app;
+    if (ui->GetAttribute("app", &app))
+        model.app = app;
+    for (const wxXmlNode* child = ui->GetChildren(); child; child = child->GetNext()) {
+        if (!isElement(child, "page") || hiddenByDebug(child) || !child->HasAttribute("ui"))
+            continue;
+        model.pages.push_back(readPage(child, model));
+    }
+    return model;
+}
+
+std::optional<RibbonButtonModel> readButton(const wxXmlNode* button, const wxString& panelLabel,
+                                            const wxString& pageLabel, RibbonModel& sink)
+{
+    if (hiddenByDebug(button))
+        return std::nullopt;
+    RibbonButtonModel model;
+    model.kind = RibbonButtonModel::Kind::Normal;
+    model.id = takeControlId();
+    model.label = required(button, "label", "E362e Attribut label manquant sur un bouton", sink);
+    if (!button->GetAttribute("img", &model.img))
+        sink.messages.push_back("E362f Attribut img manquant sur le bouton " + model.label);
+    if (!button->GetAttribute("sid", &model.command) && !button->GetAttribute("url", &model.command))
+        sink.messages.push_back("E362h Attributs sid et url manquant sur le bouton label=" + model.label +
+                                " du panel " + panelLabel + " de la page " + pageLabel);
+    // Asked a second time on purpose: a button without a label is reported
+    // once by kind and once by the command it carries.
+    if (!button->HasAttribute("label"))
+        sink.messages.push_back("E362f Attribut label manquant sur bouton id=" + model.command);
+    enterCommand(model.id, model.command, sink);
+    return model;
+}
+
+std::optional<RibbonButtonModel> readDropButton(const wxXmlNode* dropButton, const wxString& panelLabel,
+                                                const wxString& pageLabel, RibbonModel& sink)
+{
+    if (hiddenByDebug(dropButton))
+        return std::nullopt;
+    RibbonButtonModel model;
+    model.kind = RibbonButtonModel::Kind::DropDown;
+    model.id = takeControlId();
+    model.label = required(dropButton, "label", "E362e Attribut label manquant sur un bouton", sink);
+    if (!dropButton->GetAttribute("img", &model.img))
+        sink.messages.push_back("E362f Attribut img manquant sur le bouton " + model.label);
+    dropButton->GetAttribute("sid", &model.command); // "url" is not consulted here
+    if (!dropButton->HasAttribute("label"))
+        sink.messages.push_back("E362f Attribut label manquant sur bouton id=" + model.command);
+    enterCommand(model.id, model.command, sink);
+
+    for (const wxXmlNode* child = dropButton->GetChildren(); child; child = child->GetNext()) {
+        if (!isElement(child, "button"))
+            continue;
+        if (std::optional<RibbonButtonModel> hidden = readButton(child, panelLabel, pageLabel, sink))
+            model.children.push_back(std::move(*hidden));
+    }
+    return model;
+}
+
+} // namespace mgx

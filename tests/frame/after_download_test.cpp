@@ -1,0 +1,111 @@
+// A finished download that may replace the ribbon ("menu.xml").
+#include "control_ids.h"
+#include "download_events.h"
+#include "frame_fixture.h"
+
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
+
+using namespace mgx;
+using mgx::test::exists;
+using mgx::test::FrameTest;
+using mgx::test::fixtureText;
+using mgx::test::writeFile;
+
+namespace {
+
+class AfterDownloadTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        makeFrame(fixtureText("example.xml"));
+    }
+
+    // Saves bytes where the browser would and reports the finished download.
+    void download(const wxString& name, const std::string& bytes)
+    {
+        path = install / ("instances/" + name);
+        writeFile(path, bytes);
+        wxCommandEvent done(EVT_DOWNLOAD_COMPLETED, wxID_ANY);
+        done.SetString(path);
+        frame->GetEventHandler()->ProcessEvent(done);
+    }
+
+    size_t pages() { return frame->getRibbon() ? frame->getRibbon()->GetPageCount() : 0; }
+
+    wxString path;
+};
+
+TEST_F(AfterDownloadTest, TheSameTextTwiceRebuildsOnce)
+{
+    const std::string skips = mgx::test::readFile(mgx::test::fixturePath("skips.xml"));
+    download("menu.xml", skips);
+    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(pages(), 2u + 3u);
+    EXPECT_EQ(frame->getCurrentInterface(), wxString::FromUTF8(skips));
+
+    const int ids = mgx::nextControlId;
+    download("menu.xml", skips);
+    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(pages(), 5u);
+    EXPECT_EQ(mgx::nextControlId, ids);
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(AfterDownloadTest, TheStartUpTextIsNotAppliedAgain)
+{
+    download("menu.xml", mgx::test::readFile(mgx::test::fixturePath("example.xml")));
+    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(pages(), 2u);
+}
+
+TEST_F(AfterDownloadTest, OtherFilesAreLeftAlone)
+{
+    for (const char* name : {"report.xml", "MENU.XML", "menu.xml.part", "menu.xmlx"}) {
+        download(name, "<broken");
+        EXPECT_TRUE(exists(path)) << name;
+    }
+    EXPECT_EQ(pages(), 2u);
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_EQ(frame->getCurrentInterface(), fixtureText("example.xml"));
+
+    download("othermenu.xml", mgx::test::readFile(mgx::test::fixturePath("faults.xml")));
+    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(pages(), 4u);
+}
+
+TEST_F(AfterDownloadTest, BrokenTextIsReportedOnceAndNotRetried)
+{
+    download("menu.xml", "<ui><page>");
+    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(log.errors(), std::vector<wxString>{"E4559 Noeud invailde"});
+    EXPECT_EQ(frame->getCurrentInterface(), "<ui><page>");
+
+    download("menu.xml", "<ui><page>");
+    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(pages(), 2u);
+
+    // A description without main/ui is remembered as well.
+    log.clear();
+    download("menu.xml", "<r/>");
+    download("menu.xml", "<r/>");
+    EXPECT_EQ(log.errors(),
+              std::vector<wxString>{"Erreur 5223:  Impossible de charger l'interface de l'application."});
+
+    // A good one afterwards is applied.
+    download("menu.xml", mgx::test::readFile(mgx::test::fixturePath("faults.xml")));
+    EXPECT_EQ(pages(), 4u);
+}
+
+TEST_F(AfterDownloadTest, Latin1FilesAreRead)
+{
+    download("menu.xml", "<r><main><ui><page ui='1' label='Tr\xe9sorerie' img='b'>"
+                         "<panel label='P'><button label='B' img='b' sid='/t'/></panel></page></ui></main></r>");
+    ASSERT_EQ(pages(), 3u);
+    EXPECT_EQ(frame->getRibbon()->GetPage(2)->GetLabel(), L"Tr\u00e9sorerie");
+    EXPECT_TRUE(log.entries().empty());
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// Parsing description texts and reading downloaded files.
+#include "interface_text.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace mgx;
+using mgx::test::CapturedLog;
+using mgx::test::TempDir;
+using mgx::test::writeFile;
+
+namespace {
+
+TEST(InterfaceText, ParsesOnlyTextsWithARoot)
+{
+    CapturedLog log;
+    struct Case {
+        wxString text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"<r/>", true},
+        {"<?xml version='1.0' encoding='UTF-8'?>\n<r><main/></r>", true},
+        {"", false},
+        {"   ", false},
+        {"<r>", false},
+        {"<r></s>", false},
+        {"not xml at all", false},
+        {"<?xml version='1.0'?>", false},
+    };
+    for (const Case& c : cases) {
+        wxXmlDocument doc;
+        EXPECT_EQ(parseInterfaceText(c.text, doc), c.ok) << c.text;
+    }
+    // The parser's own complaints stay out of the user's way.
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(InterfaceText, KeepsNonAsciiText)
+{
+    wxXmlDocument doc;
+    ASSERT_TRUE(parseInterfaceText(L"<r label='Tr\u00e9sorerie \u0627\u0644'/>", doc));
+    EXPECT_EQ(doc.GetRoot()->GetAttribute("label"), L"Tr\u00e9sorerie \u0627\u0644");
+}
+
+TEST(InterfaceText, ReadsFilesInTheirEncoding)
+{
+    TempDir dir;
+    struct Case {
+        std::string bytes;
+        wxString text;
+    };
+    const Case cases[] = {
+        {"<r a='\xc3\xa9'/>", L"<r a='\u00e9'/>"},                   // UTF-8
+        {"\xef\xbb\xbf<r a='\xc3\xa9'/>", L"<r a='\u00e9'/>"},       // UTF-8 with its mark, mark dropped
+        {"<r a='\xe9'/>", L"<r a='\u00e9'/>"},                       // not UTF-8: Latin-1
+        {std::string("\xff\xfe<\0r\0/\0>\0\xe9\0", 12), L"<r/>\u00e9"}, // UTF-16 little end, by its mark
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const wxString path = dir / "menu.xml";
+        writeFile(path, c.bytes);
+        EXPECT_EQ(readDownloadedText(path), c.text);
+    }
+
+    CapturedLog log;
+    EXPECT_EQ(readDownloadedText(dir / "absent.xml"), "");
+}
+
+TEST(InterfaceText, MenuDownloadsByTheEndOfTheirPath)
+{
+    struct Case {
+        const char* path;
+        bool menu;
+    };
+    const Case cases[] = {
+        {"/opt/mgx/instances/menu.xml", true}, {"menu.xml", true},
+        {"/x/othermenu.xml", true},            {"/x/MENU.XML", false},
+        {"/x/menu.xml.part", false},           {"/x/menu.xmlx", false},
+        {"/x/report.xml", false},              {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isMenuDownload(c.path), c.menu) << c.path;
+}
+
+} // namespace

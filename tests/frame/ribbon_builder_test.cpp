@@ -1,0 +1,260 @@
+// The ribbon built in a real frame from the fixture descriptions: ids,
+// commandMap, skipped and destroyed controls, hidden pages, messages and
+// rebuilds.
+#include "control_ids.h"
+#include "frame_fixture.h"
+#include "interface_text.h"
+#include "ribbon_model.h"
+
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+
+#include <map>
+
+using namespace mgx;
+using mgx::test::FrameTest;
+using mgx::test::faultsMessages;
+using mgx::test::fixtureText;
+
+namespace {
+
+class RibbonBuilderTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        makeFrame();
+        log.clear(); // the frame's own start-up message
+    }
+
+    // Applies a fixture; base is the last id taken before it.
+    bool apply(const wxString& name)
+    {
+        base = nextControlId;
+        return frame->setupUI(fixtureText(name));
+    }
+
+    // The ribbon's entries of commandMap, by offset from base.
+    std::map<int, wxString> commandsFrom(int from)
+    {
+        std::map<int, wxString> out;
+        for (const auto& [id, command] : frame->getCommandMap())
+            if (id > from)
+                out[id - from] = command;
+        return out;
+    }
+
+    wxRibbonPanel* panel(int offset) { return dynamic_cast<wxRibbonPanel*>(frame->FindWindow(base + offset)); }
+
+    wxRibbonButtonBar* barOf(wxRibbonPanel* p)
+    {
+        for (wxWindow* child : p->GetChildren())
+            if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child))
+                return bar;
+        return nullptr;
+    }
+
+    std::vector<int> buttonOffsets(wxRibbonButtonBar* bar)
+    {
+        std::vector<int> out;
+        for (size_t i = 0; i < bar->GetButtonCount(); ++i)
+            out.push_back(bar->GetItemId(bar->GetItem(i)) - base);
+        return out;
+    }
+
+    std::vector<bool> shownPages()
+    {
+        std::vector<bool> out;
+        for (size_t i = 0; i < frame->getRibbon()->GetPageCount(); ++i)
+            out.push_back(frame->getRibbon()->IsPageShown(i));
+        return out;
+    }
+
+    int base = 0;
+};
+
+TEST_F(RibbonBuilderTest, SkippedDestroyedAndHidden)
+{
+    ASSERT_TRUE(apply("skips.xml"));
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_EQ(appName, L"Logic D\u00e9mo");
+    EXPECT_FALSE(frame->IsFrozen());
+
+    wxRibbonBar* ribbon = frame->getRibbon();
+    ASSERT_NE(ribbon, nullptr);
+    ASSERT_EQ(ribbon->GetPageCount(), 3u);
+    EXPECT_EQ(ribbon->GetPage(0)->GetLabel(), "Accueil");
+    EXPECT_EQ(shownPages(), (std::vector<bool>{true, false, false}));
+
+    wxRibbonPanel* tools = panel(1);
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->GetParent(), ribbon->GetPage(0));
+    EXPECT_EQ(tools->GetLabel(), "Outils");
+    EXPECT_TRUE(tools->GetFlags() & wxRIBBON_PANEL_EXT_BUTTON);
+    EXPECT_TRUE(tools->GetFlags() & wxRIBBON_PANEL_MINIMISE_BUTTON);
+    wxRibbonButtonBar* bar = barOf(tools);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(buttonOffsets(bar), (std::vector<int>{2, 3, 4, 5, 6, 8}));
+
+    // Panels left without buttons are gone; the page left without panels is
+    // hidden, not removed.
+    for (int offset : {9, 10, 11})
+        EXPECT_EQ(frame->FindWindow(base + offset), nullptr) << offset;
+    EXPECT_EQ(ribbon->GetPage(1)->GetChildren().GetCount(), 0u);
+
+    const std::map<int, wxString> expected = {{1, "#outils"}, {2, "PRINT"},   {4, "/lien"},
+                                              {5, "ADD_TAB"}, {6, "CALC"},    {7, "/un"},
+                                              {8, "/truthy"}, {9, "/panel-url"}, {11, "#rien"}};
+    EXPECT_EQ(commandsFrom(base), expected);
+    EXPECT_EQ(nextControlId, base + 11);
+}
+
+TEST_F(RibbonBuilderTest, ServerPanelsOnAServerInstallation)
+{
+    serverMode = true;
+    ASSERT_TRUE(apply("skips.xml"));
+    EXPECT_EQ(shownPages(), (std::vector<bool>{true, false, true}));
+    wxRibbonPanel* server = panel(12);
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->GetParent(), frame->getRibbon()->GetPage(2));
+    EXPECT_EQ(buttonOffsets(barOf(server)), std::vector<int>{13});
+    EXPECT_EQ(frame->getCommandMap()[base + 13], "START_SERVER");
+}
+
+TEST_F(RibbonBuilderTest, PanelWithoutCommandHasNoExtensionButton)
+{
+    ASSERT_TRUE(apply("example.xml"));
+    ASSERT_NE(panel(1), nullptr);
+    EXPECT_TRUE(panel(1)->GetFlags() & wxRIBBON_PANEL_EXT_BUTTON);
+    serverMode = true;
+    ASSERT_TRUE(apply("example.xml"));
+    ASSERT_NE(panel(4), nullptr);
+    EXPECT_FALSE(panel(4)->GetFlags() & wxRIBBON_PANEL_EXT_BUTTON);
+}
+
+TEST_F(RibbonBuilderTest, FaultsAreReportedOnceEachInOrderAndStillBuilt)
+{
+    ASSERT_TRUE(apply("faults.xml"));
+    EXPECT_EQ(log.errors(), faultsMessages());
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(shownPages(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(buttonOffsets(barOf(panel(1))), (std::vector<int>{2, 3}));
+    EXPECT_EQ(buttonOffsets(barOf(panel(4))), (std::vector<int>{5, 6, 8}));
+    EXPECT_EQ(commandsFrom(base), (std::map<int, wxString>{{2, "X"}, {5, "/docs"}}));
+}
+
+TEST_F(RibbonBuilderTest, LabelsAreTranslatedButMessagesAreNot)
+{
+    translations[L"Tr\u00e9sorerie"] = "Treasury";
+    translations["Docs"] = "Papers";
+    ASSERT_TRUE(apply("faults.xml"));
+    translations.clear();
+    EXPECT_EQ(frame->getRibbon()->GetPage(1)->GetLabel(), "Treasury");
+    EXPECT_EQ(panel(4)->GetLabel(), "Papers");
+    EXPECT_EQ(log.errors(), faultsMessages());
+}
+
+TEST_F(RibbonBuilderTest, RebuildsKeepHiddenPagesAndOldCommands)
+{
+    ASSERT_TRUE(apply("example.xml"));
+    const int first = base;
+    const int afterFirst = nextControlId;
+    ASSERT_TRUE(apply("skips.xml"));
+    const int second = base;
+    ASSERT_TRUE(apply("example.xml"));
+
+    wxRibbonBar* ribbon = frame->getRibbon();
+    EXPECT_EQ(ribbon->GetPageCount(), 7u);
+    EXPECT_EQ(shownPages(), (std::vector<bool>{false, false, false, false, false, true, false}));
+    EXPECT_EQ(second, afterFirst);
+
+    // Every control of a later description has an id above the earlier ones,
+    // and the earlier entries stay.
+    EXPECT_EQ(commandsFrom(first).at(1), "#nouveau-document");
+    EXPECT_EQ(commandsFrom(second).at(1), "#outils");
+    EXPECT_EQ(commandsFrom(base), (std::map<int, wxString>{{1, "#nouveau-document"}, {2, "/factures"}, {3, "PRINT"}}));
+    EXPECT_EQ(frame->getCommandMap().size(), 3u + 9u + 3u);
+    EXPECT_EQ(appName, "Logic Gestion");
+
+    // Still one ribbon, still at the top of the content sizer.
+    EXPECT_EQ(frame->getContentPanel()->GetSizer()->GetItemCount(), 2u);
+    EXPECT_EQ(frame->getContentPanel()->GetSizer()->GetItem(size_t(0))->GetWindow(), ribbon);
+    EXPECT_FALSE(frame->IsFrozen());
+}
+
+TEST_F(RibbonBuilderTest, DescriptionsThatCannotBeApplied)
+{
+    ASSERT_TRUE(apply("example.xml"));
+    const wxString shown = frame->getCurrentInterface();
+    const size_t pages = frame->getRibbon()->GetPageCount();
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "E4558 Noeud invailde"},
+        {"<r><main>", "E4558 Noeud invailde"},
+        {"<r><main/><ui/></r>", "Erreur 5223:  Impossible de charger l'interface de l'application."},
+        {"<main><ui/></main>", "Erreur 5223:  Impossible de charger l'interface de l'application."},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_FALSE(frame->setupUI(wxString(c.text))) << c.text;
+        EXPECT_EQ(log.errors(), std::vector<wxString>{c.error}) << c.text;
+        EXPECT_EQ(frame->getCurrentInterface(), shown);
+        EXPECT_EQ(frame->getRibbon()->GetPageCount(), pages);
+        EXPECT_EQ(shownPages().front(), true); // the old ribbon stays as it was
+    }
+}
+
+TEST_F(RibbonBuilderTest, NoUiCreatesNoRibbon)
+{
+    EXPECT_FALSE(frame->setupUI(wxString("<r><main><page ui='1'/></main></r>")));
+    EXPECT_EQ(frame->getRibbon(), nullptr);
+    EXPECT_FALSE(frame->loadUI(nullptr));
+    EXPECT_EQ(frame->getRibbon(), nullptr);
+}
+
+TEST_F(RibbonBuilderTest, SingleButtonsWithAndWithoutABar)
+{
+    ASSERT_TRUE(apply("example.xml"));
+    wxRibbonButtonBar* bar = barOf(panel(1));
+    const size_t before = bar->GetButtonCount();
+
+    wxXmlDocument doc;
+    ASSERT_TRUE(parseInterfaceText("<p><button label='A' img='b' sid='/a'/>"
+                                   "<button label='H' img='b' sid='/h' debug='true'/>"
+                                   "<dropButton img='d' sid='#d'><button label='C' img='b' url='/c'/></dropButton></p>",
+                                   doc));
+    const wxXmlNode* button = doc.GetRoot()->GetChildren();
+    const wxXmlNode* hidden = button->GetNext();
+    const wxXmlNode* drop = hidden->GetNext();
+
+    int id = nextControlId;
+    EXPECT_FALSE(frame->loadButton(button, "Panneau", "Page", nullptr)); // registered, not shown
+    EXPECT_EQ(frame->getCommandMap()[id + 1], "/a");
+    EXPECT_TRUE(frame->loadButton(button, "Panneau", "Page", bar));
+    EXPECT_NE(bar->GetItemById(id + 2), nullptr);
+    EXPECT_FALSE(frame->loadButton(hidden, "Panneau", "Page", bar));
+    EXPECT_EQ(nextControlId, id + 2);
+
+    id = nextControlId;
+    EXPECT_TRUE(frame->loadDropButton(drop, "Panneau", "Page", nullptr));
+    EXPECT_TRUE(frame->loadDropButton(drop, "Panneau", "Page", bar));
+    EXPECT_EQ(bar->GetButtonCount(), before + 2);
+    EXPECT_NE(bar->GetItemById(id + 3), nullptr);
+    EXPECT_EQ(bar->GetItemById(id + 4), nullptr); // the child is never shown
+    EXPECT_EQ(frame->getCommandMap()[id + 3], "#d");
+    EXPECT_EQ(frame->getCommandMap()[id + 4], "/c");
+    EXPECT_EQ(log.errors(), (std::vector<wxString>{
+                                "E362e Attribut label manquant sur un bouton",
+                                "E362f Attribut label manquant sur bouton id=#d",
+                                "E362e Attribut label manquant sur un bouton",
+                                "E362f Attribut label manquant sur bouton id=#d",
+                            }));
+}
+
+} // namespace
