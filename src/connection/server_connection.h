@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 namespace mgx {
 
 // Base URL of address (serverAddress when empty), without a trailing slash.
@@ -15,5 +17,12 @@ bool probeServer();
 // Downloads the interface description; on failure asks for another server
 // address (not in a first run) and stores one that worked under "server".
 bool connectToServer();
+
+// How connectToServer asks for an address: called with serverAddress, it
+// returns false when the user cancels, else true with the entered text in
+// address. The default is the modal server address dialog; passing an empty
+// function restores it.
+using ServerAddressPrompt = std::function<bool(wxString& address)>;
+void setServerAddressPrompt(ServerAddressPrompt prompt);
 
 } // namespace mgx
