@@ -12,11 +12,18 @@ mkdir -p "$here/backups"
 target="$here/backups/$MGX_DB_NAME-$(date +%Y%m%d-%H%M%S)-$$.sql"
 mapfile -t opts < <(mgx_db_client_opts)
 # Written beside its final name and renamed, so a backup file is never half written.
-if ! mariadb-dump "${opts[@]}" --single-transaction --routines --triggers \
-        --databases "$MGX_DB_NAME" >"$target.part"; then
+# A first run updates the database right after this script starts, and a table
+# changed during the dump makes it fail: try again a little later.
+attempt=1
+until mariadb-dump "${opts[@]}" --single-transaction --routines --triggers \
+        --databases "$MGX_DB_NAME" >"$target.part"; do
     rm -f "$target.part"
-    echo "dump.sh: the dump of $MGX_DB_NAME failed" >&2
-    exit 1
-fi
+    if [ "$attempt" -ge 5 ]; then
+        echo "dump.sh: the dump of $MGX_DB_NAME failed" >&2
+        exit 1
+    fi
+    attempt=$((attempt + 1))
+    sleep 2
+done
 mv "$target.part" "$target"
 echo "dump.sh: wrote $target"
