@@ -1,0 +1,200 @@
+#include "client_handler.h"
+
+#include "download_target.h"
+#include "error_category.h"
+#include "globals.h"
+#include "save_dialog.h"
+#include "string_visitor.h"
+#include "webview_chromium3.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/weakref.h>
+
+namespace mgx {
+
+namespace {
+
+// Raises a web view event on the view; false when handling it destroyed the view.
+bool raise(wxWebViewChromium& view, wxEventType type, const wxString& url, const wxString& target,
+           const std::function<void(wxWebViewEvent&)>& fill = {})
+{
+    wxWeakRef<wxWebViewChromium> alive(&view);
+    wxWebViewEvent event(type, view.GetId(), url, target);
+    event.SetEventObject(&view);
+    if (fill)
+        fill(event);
+    view.HandleWindowEvent(event);
+    return alive;
+}
+
+void raiseDownload(wxWebViewChromium& view, wxEventType type, const wxString& text)
+{
+    wxCommandEvent event(type, view.GetId());
+    event.SetEventObject(&view);
+    event.SetString(text);
+    view.HandleWindowEvent(event);
+}
+
+} // namespace
+
+void ClientHandler::setView(wxWebViewChromium* view)
+{
+    m_view = view;
+    if (!view)
+        m_queue.clear();
+}
+
+void ClientHandler::post(Work work)
+{
+    if (!m_view)
+        return;
+    m_queue.push_back(std::move(work));
+    // The view's pending calls go with the view, so `this` is alive when it runs.
+    m_view->CallAfter([this] { runQueued(); });
+    // WebKit's signals do not wake the toolkit's idle processing.
+    wxWakeUpIdle();
+}
+
+void ClientHandler::runQueued()
+{
+    auto self = shared_from_this();
+    while (m_view && !m_queue.empty()) {
+        Work work = std::move(m_queue.front());
+        m_queue.pop_front();
+        work(*m_view);
+    }
+}
+
+bool ClientHandler::OnBeforePopup(const engine::BrowserRef&, const wxString& targetUrl,
+                                  const wxString& targetFrameName, engine::WindowInfo& windowInfo)
+{
+    auto self = shared_from_this();
+    // What the engine reported before the popup comes first.
+    runQueued();
+    if (!m_view)
+        return true;
+    raise(*m_view, wxEVT_WEBVIEW_NEWWINDOW, targetUrl, targetFrameName,
+          [&windowInfo](wxWebViewEvent& event) { event.SetClientData(&windowInfo); });
+    return false;
+}
+
+void ClientHandler::OnAfterCreated(const engine::BrowserRef& browser)
+{
+    // The first browser is the view's own; a popup's goes to the view
+    // that adopts it.
+    if (m_browser)
+        return;
+    m_browser = browser;
+    m_browserId = browser->GetIdentifier();
+    if (m_view)
+        m_view->showBrowser(browser);
+}
+
+bool ClientHandler::DoClose(const engine::BrowserRef&)
+{
+    return false;
+}
+
+void ClientHandler::OnBeforeClose(const engine::BrowserRef& browser)
+{
+    if (!m_browser || browser->GetIdentifier() != m_browserId)
+        return;
+    m_browser.reset();
+    post([](wxWebViewChromium& view) { view.browserClosed(); });
+}
+
+void ClientHandler::OnTitleChange(const engine::BrowserRef& browser, const wxString& title)
+{
+    const wxString frameName = browser->GetMainFrameName();
+    post([title, frameName](wxWebViewChromium& view) {
+        if (title == view.GetCurrentTitle())
+            return;
+        view.setCurrentTitle(title);
+        raise(view, wxEVT_WEBVIEW_TITLE_CHANGED, wxString(), frameName,
+              [&title](wxWebViewEvent& event) { event.SetString(title); });
+    });
+}
+
+void ClientHandler::OnLoadStart(const engine::BrowserRef&, const engine::Frame& frame)
+{
+    post([frame](wxWebViewChromium& view) { raise(view, wxEVT_WEBVIEW_NAVIGATING, frame.url, frame.name); });
+}
+
+void ClientHandler::OnLoadEnd(const engine::BrowserRef& browser, const engine::Frame& frame, int)
+{
+    // The status code does not matter: a page with an error status has loaded.
+    post([browser, frame](wxWebViewChromium& view) {
+        if (!raise(view, wxEVT_WEBVIEW_NAVIGATED, frame.url, frame.name) || !frame.isMain)
+            return;
+        browser->GetSource(std::make_shared<wxStringVisitor>(&view, wxStringVisitor::PAGE_SOURCE));
+        browser->GetText(std::make_shared<wxStringVisitor>(&view, wxStringVisitor::PAGE_TEXT));
+        view.recordHistory(frame.url);
+        raise(view, wxEVT_WEBVIEW_LOADED, frame.url, frame.name);
+    });
+}
+
+void ClientHandler::OnLoadError(const engine::BrowserRef&, const engine::Frame& frame,
+                                const engine::LoadError& error)
+{
+    const int category = navigationErrorCategory(error.domain, error.code);
+    post([frame, error, category](wxWebViewChromium& view) {
+        raise(view, wxEVT_WEBVIEW_ERROR, frame.url, frame.name, [&](wxWebViewEvent& event) {
+            event.SetString(error.text);
+            event.SetInt(category);
+        });
+    });
+}
+
+bool ClientHandler::OnBeforeContextMenu(const engine::BrowserRef&)
+{
+    return m_view && !m_view->IsContextMenuEnabled();
+}
+
+void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::DownloadItem& item,
+                                     const wxString& suggestedName, engine::DownloadCallbackRef callback)
+{
+    const wxString url = item.url;
+    post([url](wxWebViewChromium& view) { raiseDownload(view, EVT_DOWNLOAD_STARTED, url); });
+
+    const DownloadTarget target = downloadTarget(installDir, suggestedName);
+    if (target.refused) {
+        callback->Cancel();
+        return;
+    }
+    if (!target.askUser) {
+        const wxString folder = wxFileName(target.path).GetPath();
+        if (!wxFileName::DirExists(folder))
+            wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        callback->Continue(target.path);
+        return;
+    }
+    if (!wxTheApp) {
+        callback->Cancel();
+        return;
+    }
+    // Not from inside WebKit's signal: the dialog runs a loop of its own.
+    wxWeakRef<wxWindow> parent(m_view ? wxGetTopLevelParent(m_view) : nullptr);
+    const wxString proposedName = target.proposedName;
+    wxTheApp->CallAfter([callback, parent, proposedName] {
+        SaveDialogRequest request;
+        request.parent = parent.get();
+        request.proposedName = proposedName;
+        const wxString path = askSavePath(request);
+        if (path.empty())
+            callback->Cancel();
+        else
+            callback->Continue(path);
+    });
+    wxWakeUpIdle();
+}
+
+void ClientHandler::OnDownloadUpdated(const engine::BrowserRef&, const engine::DownloadItem& item)
+{
+    if (!item.isComplete)
+        return;
+    const wxString path = item.fullPath;
+    post([path](wxWebViewChromium& view) { raiseDownload(view, EVT_DOWNLOAD_COMPLETED, path); });
+}
+
+} // namespace mgx

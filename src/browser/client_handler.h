@@ -1,0 +1,61 @@
+#pragma once
+// ClientHandler: the engine client of one web view. It keeps the view's
+// browser, turns the engine's callbacks (for that browser and every popup
+// opened from it) into the view's events and state, decides about the
+// context menu and popups, and chooses where downloads are saved.
+//
+// Callbacks come from WebKit's signal handlers. Everything that touches the
+// view or raises an event is queued and run from the toolkit's event loop,
+// in the order of the callbacks, so that no owner's handler runs inside a
+// WebKit signal. The new-window event is the exception: the engine needs its
+// answer at once, so the queue is emptied first and the event handled then.
+
+#include "engine.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace mgx {
+
+class wxWebViewChromium;
+
+class ClientHandler : public engine::Client, public std::enable_shared_from_this<ClientHandler> {
+public:
+    // Set by the view right after creating the handler; cleared when the
+    // view goes, after which callbacks leave the view alone and raise nothing.
+    void setView(wxWebViewChromium* view);
+    wxWebViewChromium* view() const { return m_view; }
+    engine::BrowserRef browser() const { return m_browser; }
+
+    bool OnBeforePopup(const engine::BrowserRef& browser, const wxString& targetUrl,
+                       const wxString& targetFrameName, engine::WindowInfo& windowInfo) override;
+    void OnAfterCreated(const engine::BrowserRef& browser) override;
+    bool DoClose(const engine::BrowserRef& browser) override;
+    void OnBeforeClose(const engine::BrowserRef& browser) override;
+
+    void OnTitleChange(const engine::BrowserRef& browser, const wxString& title) override;
+
+    void OnLoadStart(const engine::BrowserRef& browser, const engine::Frame& frame) override;
+    void OnLoadEnd(const engine::BrowserRef& browser, const engine::Frame& frame, int httpStatusCode) override;
+    void OnLoadError(const engine::BrowserRef& browser, const engine::Frame& frame,
+                     const engine::LoadError& error) override;
+
+    bool OnBeforeContextMenu(const engine::BrowserRef& browser) override;
+
+    void OnBeforeDownload(const engine::BrowserRef& browser, const engine::DownloadItem& item,
+                          const wxString& suggestedName, engine::DownloadCallbackRef callback) override;
+    void OnDownloadUpdated(const engine::BrowserRef& browser, const engine::DownloadItem& item) override;
+
+private:
+    using Work = std::function<void(wxWebViewChromium&)>;
+    void post(Work work);
+    void runQueued();
+
+    engine::BrowserRef m_browser;
+    wxWebViewChromium* m_view = nullptr;
+    int m_browserId = 0;
+    std::deque<Work> m_queue;
+};
+
+} // namespace mgx

@@ -1,0 +1,214 @@
+#pragma once
+// The browser engine behind a small interface of our own. WebKitGTK does the
+// work, but only engine.cpp knows it: nothing here names a WebKit or GTK type.
+//
+// WebKitGTK runs its signals on the GUI thread, so every callback of Client,
+// App and the result callbacks below arrives on the GUI thread, in the order
+// the engine reports things. The engine's web and network processes are
+// WebKit's own helper programs: our executable never serves as one.
+
+#include <wx/string.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace mgx::engine {
+
+class Browser;
+class Client;
+using BrowserRef = std::shared_ptr<Browser>;
+using ClientRef = std::shared_ptr<Client>;
+
+// ---------------------------------------------------------------------------
+// Start-up and shutdown
+
+struct Settings {
+    wxString cachePath;              // absolute; cache and page data go there
+    wxString userAgent;
+    std::vector<wxString> languages; // preferred first, e.g. "fr-FR", "fr"
+};
+
+// The engine application object: callbacks about the engine as a whole.
+class App {
+public:
+    virtual ~App() = default;
+    // The engine is set up and ready for browsers.
+    virtual void OnContextInitialized() {}
+};
+
+// Sets the engine up with the settings; true when it is ready. Browsers can
+// be created from then on until shutdown().
+bool initialize(const Settings& settings, std::shared_ptr<App> app);
+
+// Stops handing out browsers and lets the engine go once the last browser
+// has gone. Nothing happens when the engine never started.
+void shutdown();
+
+bool isRunning();
+
+// True on the thread that initialised the engine (its UI thread).
+bool currentlyOnUiThread();
+
+// ---------------------------------------------------------------------------
+// What callbacks receive
+
+struct Frame {
+    wxString url;
+    wxString name;      // the frame's window name; "" for a main frame
+    bool isMain = true;
+};
+
+struct LoadError {
+    wxString domain;    // the error domain's name, e.g. "soup-http-error-quark"
+    int code = 0;
+    wxString text;      // the engine's message
+};
+
+struct DownloadItem {
+    wxString url;
+    wxString fullPath;      // where the file was saved; "" until decided
+    bool isComplete = false;
+    bool isCanceled = false;
+    bool isFailed = false;  // includes a body cut short by the server
+};
+
+// Decides where a download goes. A callback dropped undecided cancels the
+// download.
+class DownloadCallback {
+public:
+    virtual ~DownloadCallback() = default;
+    // Saves to path (absolute), replacing a file of that name.
+    virtual void Continue(const wxString& path) = 0;
+    virtual void Cancel() = 0;
+};
+using DownloadCallbackRef = std::shared_ptr<DownloadCallback>;
+
+// Receives a string the engine delivers later (page source or text).
+class StringVisitor {
+public:
+    virtual ~StringVisitor() = default;
+    virtual void Visit(const wxString& string) = 0;
+};
+using StringVisitorRef = std::shared_ptr<StringVisitor>;
+
+// Where a popup goes. The engine hands one to Client::OnBeforePopup; whoever
+// adopts the popup puts its own client in `host` before the callback
+// returns, and that client's OnAfterCreated then receives the popup's
+// browser to show it.
+struct WindowInfo {
+    ClientRef host;
+};
+
+// ---------------------------------------------------------------------------
+// Callbacks of one browser (and of the popups opened from it)
+
+class Client {
+public:
+    virtual ~Client() = default;
+
+    // Life span. OnBeforePopup returns true to cancel the popup.
+    virtual bool OnBeforePopup(const BrowserRef& browser, const wxString& targetUrl,
+                               const wxString& targetFrameName, WindowInfo& windowInfo) = 0;
+    virtual void OnAfterCreated(const BrowserRef& browser) = 0;
+    // The page asked to close its window; false lets the engine close it.
+    virtual bool DoClose(const BrowserRef& browser) = 0;
+    virtual void OnBeforeClose(const BrowserRef& browser) = 0;
+
+    // Display.
+    virtual void OnAddressChange(const BrowserRef&, const Frame&, const wxString& /*url*/) {}
+    virtual void OnTitleChange(const BrowserRef& browser, const wxString& title) = 0;
+
+    // Loads. A load that fails gets OnLoadError only.
+    virtual void OnLoadingStateChange(const BrowserRef&, bool /*isLoading*/) {}
+    virtual void OnLoadStart(const BrowserRef& browser, const Frame& frame) = 0;
+    virtual void OnLoadEnd(const BrowserRef& browser, const Frame& frame, int httpStatusCode) = 0;
+    virtual void OnLoadError(const BrowserRef& browser, const Frame& frame, const LoadError& error) = 0;
+
+    // Context menu: true shows no menu at all.
+    virtual bool OnBeforeContextMenu(const BrowserRef& browser) = 0;
+
+    // Downloads started by the browser's pages.
+    virtual void OnBeforeDownload(const BrowserRef& browser, const DownloadItem& item,
+                                  const wxString& suggestedName, DownloadCallbackRef callback) = 0;
+    virtual void OnDownloadUpdated(const BrowserRef& browser, const DownloadItem& item) = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Browsers
+
+struct BrowserSettings {
+    bool fileAccessFromFileUrls = false; // pages from file URLs may read other file URLs
+};
+
+// Creates a browser served by client, whose OnAfterCreated receives it at
+// once, and loads url into it (nothing when url is empty). False when the
+// engine is not running.
+bool createBrowser(const ClientRef& client, const wxString& url, const BrowserSettings& settings);
+
+using ScriptCallback = std::function<void(bool ok, const wxString& result)>;
+using PdfPrintCallback = std::function<void(const wxString& path, bool ok)>;
+
+// One engine browser. Handles are shared; once the browser has closed every
+// operation does nothing.
+class Browser {
+public:
+    ~Browser();
+    Browser(const Browser&) = delete;
+    Browser& operator=(const Browser&) = delete;
+
+    int GetIdentifier() const { return id_; }
+    bool IsClosed() const { return widget_ == nullptr; }
+    bool IsLoading() const;
+    wxString GetURL() const;        // the main frame's address
+    wxString GetMainFrameName() const;
+
+    void LoadURL(const wxString& url);                          // "" does nothing
+    void LoadString(const wxString& html, const wxString& baseUrl); // either "" does nothing
+    void Reload();
+    void ReloadIgnoreCache();
+    void StopLoad();
+
+    // Runs a script in the main frame's page; no result comes back.
+    void ExecuteJavaScript(const wxString& code);
+    // Runs a script in the main frame's page and reports its result as text.
+    void EvaluateJavaScript(const wxString& code, ScriptCallback done);
+
+    // The main frame's raw source and its text, delivered later.
+    void GetSource(StringVisitorRef visitor);
+    void GetText(StringVisitorRef visitor);
+
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void SelectAll();
+
+    // Zoom as a factor of the normal size (1.0).
+    void SetZoomFactor(double factor);
+    double GetZoomFactor() const;
+
+    void Find(const wxString& text, bool forward, bool matchCase, bool findNext);
+
+    // Prints through the engine's print dialog.
+    void Print();
+    // Prints the page to a PDF file at path, with no dialog; done reports
+    // whether the file was written.
+    void PrintToPDF(const wxString& path, PdfPrintCallback done);
+
+    // The browser's native widget (a GtkWidget*); null once closed.
+    void* GetWindowHandle() const { return widget_; }
+
+private:
+    friend struct BrowserAccess;
+    Browser() = default;
+
+    int id_ = 0;
+    void* widget_ = nullptr;   // the web view, referenced while open
+    ClientRef client_;         // serves the browser's callbacks
+    ClientRef host_;           // shows a popup's browser, when another client does
+    bool loadFailed_ = false;  // the current load failed: its end is not a load end
+};
+
+} // namespace mgx::engine

@@ -1,0 +1,29 @@
+#include "engine_settings.h"
+
+#include "globals.h"
+
+namespace mgx {
+
+std::vector<wxString> acceptLanguages(const wxString& languageCode)
+{
+    wxString tag = languageCode;
+    tag.Replace("_", "-");
+    tag.Trim().Trim(false);
+    if (tag.empty())
+        return {};
+    const wxString language = tag.BeforeFirst('-');
+    if (language.empty() || language == tag)
+        return {tag};
+    return {tag, language};
+}
+
+engine::Settings engineSettings()
+{
+    engine::Settings settings;
+    settings.cachePath = installDir + "/cache";
+    settings.userAgent = userAgent;
+    settings.languages = acceptLanguages(currentLanguage);
+    return settings;
+}
+
+} // namespace mgx

@@ -1,0 +1,15 @@
+#pragma once
+// Start-up and shutdown of the browser engine, once per run.
+
+namespace mgx {
+
+// Sets engineStarted, then starts the engine with engineSettings() and a new
+// SimpleApp; true when the engine runs. Call it once, after installDir and
+// currentLanguage are known and before the first web view.
+bool startEngine();
+
+// Lets the engine go; nothing happens when it never started. Pages still
+// loading are not waited for.
+void shutdownEngine();
+
+} // namespace mgx

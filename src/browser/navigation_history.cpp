@@ -1,0 +1,71 @@
+#include "navigation_history.h"
+
+namespace mgx {
+
+void NavigationHistory::record(const wxString& url, const wxString& title)
+{
+    if (enabled_ && !loadingFromHistory_) {
+        items_.erase(items_.begin() + (position_ + 1), items_.end());
+        items_.push_back(HistoryItem(new wxWebViewHistoryItem(url, title)));
+        position_ = static_cast<int>(items_.size()) - 1;
+    }
+    loadingFromHistory_ = false;
+}
+
+void NavigationHistory::startLoadFromHistory(int index)
+{
+    loadingFromHistory_ = true;
+    position_ = index;
+}
+
+bool NavigationHistory::canGoBack() const
+{
+    return enabled_ && position_ > 0;
+}
+
+bool NavigationHistory::canGoForward() const
+{
+    return enabled_ && position_ != static_cast<int>(items_.size()) - 1;
+}
+
+HistoryItem NavigationHistory::previous() const
+{
+    return position_ > 0 ? items_[position_ - 1] : HistoryItem();
+}
+
+HistoryItem NavigationHistory::next() const
+{
+    return position_ + 1 < static_cast<int>(items_.size()) ? items_[position_ + 1] : HistoryItem();
+}
+
+int NavigationHistory::indexOf(const HistoryItem& item) const
+{
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == item.get())
+            return static_cast<int>(i);
+    return wxNOT_FOUND;
+}
+
+wxVector<HistoryItem> NavigationHistory::backward() const
+{
+    wxVector<HistoryItem> out;
+    for (int i = 0; i < position_ && i < static_cast<int>(items_.size()); ++i)
+        out.push_back(items_[i]);
+    return out;
+}
+
+wxVector<HistoryItem> NavigationHistory::forward() const
+{
+    wxVector<HistoryItem> out;
+    for (int i = position_ + 1; i < static_cast<int>(items_.size()); ++i)
+        out.push_back(items_[i]);
+    return out;
+}
+
+void NavigationHistory::clear()
+{
+    items_.clear();
+    position_ = -1;
+}
+
+} // namespace mgx

@@ -1,0 +1,52 @@
+#pragma once
+// A web view's own history of main-frame pages: the engine's is out of reach
+// through the toolkit's history items.
+
+#include <wx/sharedptr.h>
+#include <wx/string.h>
+#include <wx/vector.h>
+#include <wx/webview.h>
+
+namespace mgx {
+
+using HistoryItem = wxSharedPtr<wxWebViewHistoryItem>;
+
+class NavigationHistory {
+public:
+    // A main-frame page has loaded. Unless history is disabled or the load
+    // came from the history, the entries after the current one go and the
+    // page becomes the new current entry. Either way the load is no longer
+    // one from the history.
+    void record(const wxString& url, const wxString& title);
+
+    // A load of the entry at index starts: it becomes current at once.
+    void startLoadFromHistory(int index);
+    bool isLoadingFromHistory() const { return loadingFromHistory_; }
+
+    bool canGoBack() const;
+    bool canGoForward() const;
+    // The entry before / after the current one; null when there is none.
+    HistoryItem previous() const;
+    HistoryItem next() const;
+
+    // Index of the very item (not an equal one); wxNOT_FOUND when absent.
+    int indexOf(const HistoryItem& item) const;
+
+    wxVector<HistoryItem> backward() const; // oldest first
+    wxVector<HistoryItem> forward() const;
+
+    void clear();
+    void enable(bool enable) { enabled_ = enable; }
+    bool isEnabled() const { return enabled_; }
+
+    const wxVector<HistoryItem>& items() const { return items_; }
+    int position() const { return position_; }
+
+private:
+    wxVector<HistoryItem> items_;
+    int position_ = -1;
+    bool loadingFromHistory_ = false;
+    bool enabled_ = true;
+};
+
+} // namespace mgx

@@ -1,0 +1,139 @@
+#pragma once
+// wxWebViewChromium: the toolkit's web view backed by our browser engine,
+// the web view of every tab. It shows one engine browser as a child window,
+// keeps its own history, the page title and copies of the page source and
+// text, and raises the toolkit's web view events and the two download events
+// to its owner. Its engine callbacks are handled by its ClientHandler.
+
+#include "download_events.h"
+#include "engine.h"
+#include "navigation_history.h"
+
+#include <wx/webview.h>
+
+#include <memory>
+
+class wxNativeWindow;
+
+namespace mgx {
+
+class ClientHandler;
+
+// The backend name the factory is registered under.
+extern const char wxWebViewBackendChromium[];
+
+class wxWebViewChromium : public wxWebView {
+public:
+    wxWebViewChromium() = default;
+    wxWebViewChromium(wxWindow* parent, wxWindowID id, const wxString& url = wxASCII_STR(wxWebViewDefaultURLStr),
+                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+                      const wxString& name = wxASCII_STR(wxWebViewNameStr));
+    ~wxWebViewChromium() override;
+
+    // The view shows a new browser loading url. False only when the window
+    // cannot be made; without a running engine the view never gets a browser.
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& url = wxASCII_STR(wxWebViewDefaultURLStr),
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+                const wxString& name = wxASCII_STR(wxWebViewNameStr)) override;
+
+    // Adopts a popup: call it on a new view while handling
+    // wxEVT_WEBVIEW_NEWWINDOW, passing the event's client data. The view then
+    // shows the popup's browser, and its operations act on it; the popup's
+    // events are still raised by the view that opened it.
+    bool Create(wxWindow* parent, wxWindowID id, engine::WindowInfo* popupWindow,
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+                const wxString& name = wxASCII_STR(wxWebViewNameStr));
+
+    wxString GetCurrentTitle() const override;
+    wxString GetCurrentURL() const override;
+    wxString GetPageSource() const override;
+    wxString GetPageText() const override;
+    bool IsBusy() const override;
+    bool IsEditable() const override;
+    void LoadURL(const wxString& url) override;
+    void Print() override;
+    void RegisterHandler(wxSharedPtr<wxWebViewHandler> handler) override;
+    void Reload(wxWebViewReloadFlags flags = wxWEBVIEW_RELOAD_DEFAULT) override;
+    // Hands the script to the page and returns at once: no result comes back
+    // (output, if given, is emptied). False when there is nothing to run it.
+    bool RunScript(const wxString& javascript, wxString* output = nullptr) const override;
+    // Runs the script and raises wxEVT_WEBVIEW_SCRIPT_RESULT with its result.
+    void RunScriptAsync(const wxString& javascript, void* clientData = nullptr) const override;
+    void SetEditable(bool enable = true) override;
+    void Stop() override;
+
+    bool CanGoBack() const override;
+    bool CanGoForward() const override;
+    void GoBack() override;
+    void GoForward() override;
+    void ClearHistory() override;
+    void EnableHistory(bool enable = true) override;
+    wxVector<wxSharedPtr<wxWebViewHistoryItem>> GetBackwardHistory() override;
+    wxVector<wxSharedPtr<wxWebViewHistoryItem>> GetForwardHistory() override;
+    void LoadHistoryItem(wxSharedPtr<wxWebViewHistoryItem> item) override;
+
+    bool CanSetZoomType(wxWebViewZoomType type) const override;
+    wxWebViewZoom GetZoom() const override;
+    float GetZoomFactor() const override;
+    wxWebViewZoomType GetZoomType() const override;
+    void SetZoom(wxWebViewZoom zoom) override;
+    void SetZoomFactor(float zoom) override;
+    void SetZoomType(wxWebViewZoomType type) override;
+
+    void SelectAll() override;
+    bool HasSelection() const override;
+    void DeleteSelection() override;
+    wxString GetSelectedText() const override;
+    wxString GetSelectedSource() const override;
+    void ClearSelection() override;
+
+    bool CanCut() const override;
+    bool CanCopy() const override;
+    bool CanPaste() const override;
+    void Cut() override;
+    void Copy() override;
+    void Paste() override;
+
+    bool CanUndo() const override;
+    bool CanRedo() const override;
+    void Undo() override;
+    void Redo() override;
+
+    void* GetNativeBackend() const override;
+    long Find(const wxString& text, int flags = wxWEBVIEW_FIND_DEFAULT) override;
+
+    // Asks where to save the page as a PDF file, prints it there and logs
+    // the outcome. Returns at once.
+    virtual void PrintToPdf();
+
+    // For the client handler and the string visitor.
+    engine::BrowserRef browser() const;
+    const std::shared_ptr<ClientHandler>& clientHandler() const { return m_clientHandler; }
+    void setCurrentTitle(const wxString& title) { m_title = title; }
+    void setPageSource(const wxString& source) { m_pageSource = source; }
+    void setPageText(const wxString& text) { m_pageText = text; }
+    void recordHistory(const wxString& url) { m_history.record(url, m_title); }
+    const NavigationHistory& history() const { return m_history; }
+    void showBrowser(const engine::BrowserRef& browser); // puts its window in the view
+    void browserClosed();                                 // removes that window
+
+protected:
+    void DoSetPage(const wxString& html, const wxString& baseUrl) override;
+
+private:
+    bool createControl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                       const wxString& name);
+    void OnSize(wxSizeEvent& event);
+
+    NavigationHistory m_history;
+    wxString m_title;
+    wxWebViewZoom m_zoom = wxWEBVIEW_ZOOM_MEDIUM;
+    wxString m_pageSource;
+    wxString m_pageText;
+    std::shared_ptr<ClientHandler> m_clientHandler;
+    wxNativeWindow* m_browserWindow = nullptr; // the browser's widget as a child window
+
+    wxDECLARE_DYNAMIC_CLASS(wxWebViewChromium);
+};
+
+} // namespace mgx

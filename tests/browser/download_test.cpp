@@ -1,0 +1,124 @@
+// Downloads through a real view: ".xml" files land under "instances" with no
+// dialog, everything else goes through the save dialog.
+
+#include "browser_environment.h"
+#include "save_dialog.h"
+
+#include <wx/filename.h>
+
+namespace mgx::test {
+namespace {
+
+class DownloadTest : public WebViewTest {
+protected:
+    void SetUp() override
+    {
+        WebViewTest::SetUp();
+        instances = BrowserEnvironment::get().installFolder() + "/instances";
+        wxFileName::Rmdir(instances, wxPATH_RMDIR_RECURSIVE);
+        setSaveDialogFunction([this](const SaveDialogRequest& request) {
+            dialogRequests.push_back(request.proposedName);
+            return dialogAnswer;
+        });
+    }
+
+    std::vector<wxString> completedPaths() const
+    {
+        std::vector<wxString> out;
+        for (const RecordedEvent& e : events->of(EVT_DOWNLOAD_COMPLETED))
+            out.push_back(e.string);
+        return out;
+    }
+
+    bool downloadAndWait(const wxString& path)
+    {
+        const size_t before = events->of(EVT_DOWNLOAD_COMPLETED).size();
+        view->LoadURL(url(path));
+        return pumpUntil([&] { return events->of(EVT_DOWNLOAD_COMPLETED).size() > before; });
+    }
+
+    wxString instances;
+    std::vector<wxString> dialogRequests;
+    wxString dialogAnswer;
+};
+
+TEST_F(DownloadTest, MenuXmlIsSavedUnderInstancesWithoutADialog)
+{
+    ASSERT_TRUE(load("/a.html"));
+    ASSERT_FALSE(wxFileName::DirExists(instances));
+    ASSERT_TRUE(downloadAndWait("/menu.xml"));
+
+    EXPECT_EQ(completedPaths(), (std::vector<wxString>{instances + "/menu.xml"}));
+    EXPECT_EQ(readFile(instances + "/menu.xml"), "<main/>");
+    EXPECT_TRUE(dialogRequests.empty());
+
+    const auto started = events->of(EVT_DOWNLOAD_STARTED);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].string, url("/menu.xml"));
+    // A response turned into a download is no navigation error, and the page stays.
+    EXPECT_EQ(events->count(wxEVT_WEBVIEW_ERROR), 0);
+    EXPECT_EQ(view->GetCurrentURL(), url("/a.html"));
+
+    // A second one replaces the first.
+    writeFile(instances + "/menu.xml", "old");
+    ASSERT_TRUE(downloadAndWait("/menu.xml"));
+    EXPECT_EQ(readFile(instances + "/menu.xml"), "<main/>");
+}
+
+TEST_F(DownloadTest, ASuggestedNameWithAPathIsSavedByItsLastComponent)
+{
+    ASSERT_TRUE(downloadAndWait("/backslash.xml"));
+    EXPECT_EQ(completedPaths(), (std::vector<wxString>{instances + "/x.xml"}));
+    EXPECT_EQ(readFile(instances + "/x.xml"), "<backslash/>");
+    EXPECT_FALSE(exists(BrowserEnvironment::get().installFolder() + "/x.xml"));
+}
+
+TEST_F(DownloadTest, ASlashInTheSuggestedNameWritesNothingOutsideInstances)
+{
+    // WebKitGTK's network process dies on such a name (libsoup 2 fails to
+    // strip the path); it starts again for the next request.
+    view->LoadURL(url("/escape.xml"));
+    ASSERT_TRUE(pumpUntil([&] { return server().wasRequested("/escape.xml"); }));
+    pumpFor(1000);
+    ASSERT_TRUE(downloadAndWait("/menu.xml"));
+    EXPECT_EQ(completedPaths(), (std::vector<wxString>{instances + "/menu.xml"}));
+    EXPECT_FALSE(exists(BrowserEnvironment::get().installFolder() + "/x.xml"));
+    EXPECT_FALSE(exists(instances + "/../x.xml"));
+}
+
+TEST_F(DownloadTest, OtherFilesGoWhereTheSaveDialogSays)
+{
+    TempDir chosen;
+    dialogAnswer = chosen / "saved.csv";
+    ASSERT_TRUE(downloadAndWait("/report.csv"));
+    EXPECT_EQ(dialogRequests, (std::vector<wxString>{"report.csv"}));
+    EXPECT_EQ(completedPaths(), (std::vector<wxString>{chosen / "saved.csv"}));
+    EXPECT_EQ(readFile(chosen / "saved.csv"), "a,b\n1,2\n");
+    EXPECT_FALSE(exists(instances + "/report.csv"));
+}
+
+TEST_F(DownloadTest, CancellingTheSaveDialogCancelsTheDownload)
+{
+    dialogAnswer = "";
+    view->LoadURL(url("/report.csv"));
+    ASSERT_TRUE(pumpUntil([&] { return !dialogRequests.empty(); }));
+    // Events arrive in order: once the next download is reported, the
+    // cancelled one would have been too.
+    ASSERT_TRUE(downloadAndWait("/menu.xml"));
+    EXPECT_EQ(completedPaths(), (std::vector<wxString>{instances + "/menu.xml"}));
+}
+
+TEST_F(DownloadTest, ABodyCutShortIsNoCompletedDownload)
+{
+    view->LoadURL(url("/short.xml"));
+    // Once it is a download, a new load no longer cancels it.
+    ASSERT_TRUE(pumpUntil([&] { return events->has(EVT_DOWNLOAD_STARTED, "/short.xml"); }));
+    pumpFor(500);
+    ASSERT_TRUE(downloadAndWait("/menu.xml"));
+    pumpFor(300);
+    EXPECT_EQ(completedPaths(), (std::vector<wxString>{instances + "/menu.xml"}));
+    EXPECT_FALSE(exists(instances + "/short.xml"));
+}
+
+} // namespace
+} // namespace mgx::test

@@ -1,0 +1,58 @@
+// The engine's settings from the process-wide values, and the zoom scale.
+
+#include "engine_settings.h"
+#include "globals.h"
+#include "zoom_levels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace mgx {
+namespace {
+
+TEST(AcceptLanguages, TagWithRegionThenTheLanguage)
+{
+    EXPECT_EQ(acceptLanguages("fr_FR"), (std::vector<wxString>{"fr-FR", "fr"}));
+    EXPECT_EQ(acceptLanguages("ar_AR"), (std::vector<wxString>{"ar-AR", "ar"}));
+    EXPECT_EQ(acceptLanguages("en-US"), (std::vector<wxString>{"en-US", "en"}));
+    EXPECT_EQ(acceptLanguages("en"), (std::vector<wxString>{"en"}));
+    EXPECT_TRUE(acceptLanguages("").empty());
+}
+
+TEST(EngineSettings, ComeFromTheValuesAsTheyStandAtTheCall)
+{
+    const wxString savedDir = installDir, savedLanguage = currentLanguage, savedAgent = userAgent;
+    installDir = "/opt/mgx";
+    currentLanguage = "en_US";
+    const engine::Settings settings = engineSettings();
+    EXPECT_EQ(settings.cachePath, "/opt/mgx/cache");
+    EXPECT_EQ(settings.userAgent, "VANTRIC");
+    EXPECT_EQ(settings.languages, (std::vector<wxString>{"en-US", "en"}));
+    installDir = savedDir;
+    currentLanguage = savedLanguage;
+    userAgent = savedAgent;
+}
+
+TEST(ZoomLevels, StepsAreChromiumLevelsOfTwentyPercent)
+{
+    const struct {
+        wxWebViewZoom step;
+        double level;
+    } steps[] = {{wxWEBVIEW_ZOOM_TINY, -1.0}, {wxWEBVIEW_ZOOM_SMALL, -0.5}, {wxWEBVIEW_ZOOM_MEDIUM, 0.0},
+                 {wxWEBVIEW_ZOOM_LARGE, 0.5}, {wxWEBVIEW_ZOOM_LARGEST, 1.0}};
+    for (const auto& s : steps) {
+        double level = 99;
+        EXPECT_TRUE(zoomLevelOf(s.step, level));
+        EXPECT_EQ(level, s.level);
+    }
+    double level = 99;
+    EXPECT_FALSE(zoomLevelOf(static_cast<wxWebViewZoom>(5), level));
+    EXPECT_DOUBLE_EQ(zoomFactorOf(0.0), 1.0);
+    EXPECT_DOUBLE_EQ(zoomFactorOf(1.0), 1.2);
+    EXPECT_DOUBLE_EQ(zoomFactorOf(-1.0), 1 / 1.2);
+    EXPECT_DOUBLE_EQ(zoomFactorOf(0.5), std::sqrt(1.2));
+}
+
+} // namespace
+} // namespace mgx

@@ -1,0 +1,50 @@
+// Failed loads through a real view: only wxEVT_WEBVIEW_ERROR, with the group
+// of the engine's error.
+
+#include "browser_environment.h"
+
+namespace mgx::test {
+namespace {
+
+using LoadErrorTest = WebViewTest;
+
+TEST_F(LoadErrorTest, ARefusedConnectionIsAConnectionError)
+{
+    ASSERT_TRUE(load("/a.html"));
+    // The title may come after the load: let it in before counting.
+    ASSERT_TRUE(pumpUntil([&] { return events->has(wxEVT_WEBVIEW_TITLE_CHANGED, "A"); }));
+    events->clear();
+    RefusingPort refusing;
+    const wxString address = wxString::Format("http://127.0.0.1:%d/", refusing.port());
+    view->LoadURL(address);
+    ASSERT_TRUE(pumpUntil([&] { return events->count(wxEVT_WEBVIEW_ERROR) == 1; }));
+
+    const RecordedEvent error = events->of(wxEVT_WEBVIEW_ERROR).front();
+    EXPECT_EQ(error.number, wxWEBVIEW_NAV_ERR_CONNECTION);
+    EXPECT_EQ(error.url, address);
+    EXPECT_FALSE(error.string.empty());
+    pumpFor(300);
+    // Nothing else: no load of an error page, no history entry.
+    EXPECT_EQ(events->events().size(), 1u);
+    EXPECT_EQ(view->history().items().size(), 1u);
+    EXPECT_EQ(view->GetCurrentURL(), url("/a.html"));
+}
+
+TEST_F(LoadErrorTest, AStoppedLoadIsCancelled)
+{
+    SilentServer silent;
+    const wxString address = wxString::Format("http://127.0.0.1:%d/never", silent.port());
+    view->LoadURL(address);
+    ASSERT_TRUE(pumpUntil([&] { return silent.acceptOne(); }));
+    EXPECT_TRUE(view->IsBusy());
+    view->Stop();
+    ASSERT_TRUE(pumpUntil([&] { return events->count(wxEVT_WEBVIEW_ERROR) == 1; }));
+    const RecordedEvent error = events->of(wxEVT_WEBVIEW_ERROR).front();
+    EXPECT_EQ(error.number, wxWEBVIEW_NAV_ERR_USER_CANCELLED);
+    EXPECT_EQ(error.url, address);
+    EXPECT_TRUE(pumpUntil([&] { return !view->IsBusy(); }));
+    EXPECT_EQ(events->count(wxEVT_WEBVIEW_LOADED), 0);
+}
+
+} // namespace
+} // namespace mgx::test
