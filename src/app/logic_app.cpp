@@ -16,7 +16,7 @@
 #include "process.h"
 #include "server_connection.h"
 #include "servers.h"
-#include "webview_chromium.h"
+#include "webview_factory_chromium.h"
 
 #include <wx/cmdline.h>
 #include <wx/filename.h>

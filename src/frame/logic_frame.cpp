@@ -108,12 +108,6 @@ bool LogicFrame::setupDefaultUI()
     return false;
 }
 
-// The keyboard shortcuts and their commands come with command dispatch.
-void LogicFrame::installCommandTable() {}
-
-// Filled in with command dispatch.
-void LogicFrame::dispatchCommand(int WXUNUSED(id)) {}
-
 void LogicFrame::onLanguage()
 {
     showLanguageDialog(this);
@@ -144,13 +138,12 @@ void LogicFrame::onQuit(wxCommandEvent& WXUNUSED(event))
     Destroy();
 }
 
-// Filled in with command dispatch.
-void LogicFrame::onAbout(wxCommandEvent& WXUNUSED(event)) {}
-
+// Not skipped: a shortcut whose menu event is skipped counts as unhandled,
+// and the toolkit then offers the same key press to every window up the
+// chain, running the command once for each.
 void LogicFrame::onCommandEvent(wxCommandEvent& event)
 {
     dispatchCommand(event.GetId());
-    event.Skip();
 }
 
 void LogicFrame::onRibbonButtonClicked(wxRibbonButtonBarEvent& event)
@@ -171,11 +164,6 @@ void LogicFrame::onRibbonButtonDropDown(wxRibbonButtonBarEvent& event)
     dispatchCommand(event.GetId());
     event.Skip();
 }
-
-// The three web view handlers are filled in with the tabs.
-void LogicFrame::onNewWindow(wxWebViewEvent& WXUNUSED(event)) {}
-void LogicFrame::onTitleChanged(wxWebViewEvent& WXUNUSED(event)) {}
-void LogicFrame::onPageLoaded(wxWebViewEvent& WXUNUSED(event)) {}
 
 // Load errors are the page's business, not the frame's.
 void LogicFrame::onLoadError(wxWebViewEvent& WXUNUSED(event)) {}

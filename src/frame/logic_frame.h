@@ -21,6 +21,7 @@ class wxRibbonBarEvent;
 class wxRibbonButtonBar;
 class wxRibbonButtonBarEvent;
 class wxRibbonPanelEvent;
+class wxWebView;
 class wxWebViewEvent;
 class wxXmlNode;
 
@@ -52,8 +53,18 @@ public:
                         wxRibbonButtonBar* bar);
     void onAfterDownload(wxCommandEvent& event);
 
-    // Runs what commandMap holds for id.
+    // Runs what commandMap holds for id (command_dispatch.cpp).
     void dispatchCommand(int id);
+
+    // Tabs (tabs.cpp). addTab opens a selected tab on address, relative to
+    // the server when relativeToServer; an empty title shows appName.
+    void addTab(const wxString& address, const wxString& title, bool relativeToServer);
+    void openPage(const wxString& address);   // "/..." in the current tab
+    void openDialog(const wxString& address); // "#..." in the current tab
+    void closeCurrentTab();
+    void closeAllTabs();
+    // The selected tab's web view; null without one.
+    wxWebView* currentWebView() const;
 
     // The command "LANG".
     void onLanguage();

@@ -56,9 +56,18 @@ function route(string $method, string $path): void
     };
 }
 
+/** The shell's probe asks for this file: answer only once the database answers
+ * too, so that the shell opens its first page on a stack that is ready. */
 function send_robots(): void
 {
     header('Content-Type: text/plain; charset=UTF-8');
+    try {
+        db()->query('SELECT 1');
+    } catch (Throwable $e) {
+        http_response_code(503);
+        echo "Database starting\n";
+        return;
+    }
     echo "User-agent: *\nDisallow: /\n";
 }
 

@@ -1,0 +1,131 @@
+// The tabs of the main window: each holds a web view showing a page of the
+// server. Page and dialog addresses reach the web application through its
+// own functions getPage and showDialog.
+#include "logic_frame.h"
+
+#include "globals.h"
+#include "page_scripts.h"
+#include "server_connection.h"
+#include "webview_chromium3.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/ribbon/bar.h>
+#include <wx/webview.h>
+
+namespace mgx {
+
+// A script for the current tab once its next page has loaded.
+wxString pendingScript;
+
+namespace {
+
+const long viewStyle = wxBORDER_NONE;
+
+bool showsPdf(const wxWebView* view)
+{
+    return view->GetCurrentURL().Contains("pdf");
+}
+
+} // namespace
+
+wxWebView* LogicFrame::currentWebView() const
+{
+    const int selection = notebook->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return nullptr;
+    return wxDynamicCast(notebook->GetPage(selection), wxWebView);
+}
+
+void LogicFrame::addTab(const wxString& address, const wxString& title, bool relativeToServer)
+{
+    const wxString url = relativeToServer ? serverUrl() + address : address;
+    wxWebView* view = wxWebView::New(notebook, wxID_ANY, url, wxDefaultPosition, notebook->GetClientSize(),
+                                     wxWebViewBackendChromium, viewStyle, "wxWebView");
+    if (!view)
+        return;
+    notebook->AddPage(view, title.empty() ? appName : title, true);
+}
+
+void LogicFrame::openPage(const wxString& address)
+{
+    wxWebView* view = currentWebView();
+    if (!view)
+        return;
+    if (showsPdf(view))
+        view->LoadURL(serverUrl() + address);
+    else
+        view->RunScript(pageScript(address));
+}
+
+void LogicFrame::openDialog(const wxString& address)
+{
+    wxWebView* view = currentWebView();
+    if (!view)
+        return;
+    const wxString script = dialogScript(address);
+    if (showsPdf(view) && view->CanGoBack()) {
+        view->GoBack();
+        pendingScript = script;
+    } else {
+        view->RunScript(script);
+    }
+}
+
+void LogicFrame::closeCurrentTab()
+{
+    const int selection = notebook->GetSelection();
+    if (selection == wxNOT_FOUND || !notebook->GetPage(selection))
+        return;
+    notebook->DeletePage(selection);
+    if (notebook->GetSelection() == wxNOT_FOUND)
+        SetTitle(wxString());
+}
+
+void LogicFrame::closeAllTabs()
+{
+    notebook->DeleteAllPages();
+    SetTitle(wxString());
+}
+
+void LogicFrame::onNewWindow(wxWebViewEvent& event)
+{
+    auto* popup = static_cast<engine::WindowInfo*>(event.GetClientData());
+    if (!popup)
+        return;
+    const wxString text = event.GetURL().Contains("pdf") ? wxString(L"Aperçu avant impression") : appName;
+    auto* view = new wxWebViewChromium;
+    if (!view->Create(notebook, wxID_ANY, popup, wxDefaultPosition, notebook->GetClientSize(), viewStyle,
+                      "wxWebView")) {
+        delete view;
+        return;
+    }
+    notebook->AddPage(view, text, true);
+}
+
+void LogicFrame::onTitleChanged(wxWebViewEvent& event)
+{
+    wxWebView* view = currentWebView();
+    if (!view || view != event.GetEventObject())
+        return;
+    wxString text = event.GetString();
+    if (text.Contains("/"))
+        text = appName;
+    notebook->SetPageText(notebook->GetPageIndex(view), text);
+    SetTitle(text);
+}
+
+void LogicFrame::onPageLoaded(wxWebViewEvent& WXUNUSED(event))
+{
+    if (!ribbon)
+        return;
+    wxWebView* view = currentWebView();
+    if (!view)
+        return;
+    view->RunScript(ribbon->ArePanelsShown() ? "hideBanner();" : "showBanner();");
+    if (!pendingScript.empty()) {
+        view->RunScript(pendingScript);
+        pendingScript.clear();
+    }
+}
+
+} // namespace mgx
