@@ -1,0 +1,318 @@
+// The tabs of the main window on the real engine, against the demo
+// application started by startServers: page and dialog addresses reach the
+// page's own functions intact, print previews, pop-ups, titles, banners.
+#include "browser_test_support.h"
+#include "descriptor.h"
+#include "engine_startup.h"
+#include "free_port.h"
+#include "globals.h"
+#include "interface_download.h"
+#include "logic_frame.h"
+#include "process.h"
+#include "server_connection.h"
+#include "servers.h"
+#include "settings.h"
+#include "test_support.h"
+#include "webview_chromium3.h"
+#include "webview_factory_chromium.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/config.h>
+#include <wx/ribbon/bar.h>
+#include <wx/utils.h>
+
+#include <csignal>
+#include <thread>
+
+using mgx::test::pumpUntil;
+using mgx::test::readFile;
+
+namespace mgx {
+extern wxString pendingScript;
+}
+
+namespace {
+
+// One demo installation with its servers for the whole program.
+class DemoEnvironment : public testing::Environment {
+public:
+    static DemoEnvironment* instance;
+
+    void SetUp() override
+    {
+        wxSetEnv("XDG_CONFIG_HOME", config.path());
+        wxSetEnv("MGX_LISTEN_HOST", "127.0.0.1");
+        install = root / "inst";
+        const std::string command = "bash '" + (mgx::test::sourceDir() + "/scripts/make-install").utf8_string() +
+                                    "' '" + install.utf8_string() + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        mgx::installDir = install;
+        ASSERT_TRUE(mgx::changeDir(install));
+        ASSERT_TRUE(mgx::readDescriptor());
+        mgx::serverMode = true;
+        mgx::openSettings();
+        mgx::webServerPort = mgx::test::freePort();
+        mgx::serverAddress = "127.0.0.1:" + wxString::Format("%ld", mgx::webServerPort);
+        mgx::startServers();
+        ASSERT_TRUE(pumpUntil([] { return mgx::probeServer(); }, 60000));
+        ASSERT_TRUE(mgx::downloadInterface());
+        wxWebView::RegisterFactory(mgx::wxWebViewBackendChromium,
+                                   wxSharedPtr<wxWebViewFactory>(new mgx::wxWebViewFactoryChromium));
+        mgx::startEngine();
+        instance = this;
+    }
+
+    void TearDown() override
+    {
+        long id = 0;
+        if (mgx::readSetting("phpServerId", id) && id > 0) {
+            mgx::test::runCommand("pkill -TERM -P " + std::to_string(id));
+            kill(static_cast<pid_t>(id), SIGTERM);
+        }
+        if (mgx::readSetting("mysqlServerId", id) && id > 0)
+            kill(static_cast<pid_t>(id), SIGTERM);
+        mgx::shutdownEngine();
+        delete wxConfigBase::Set(nullptr);
+    }
+
+    wxString accessLog() const { return install + "/php/web1.1/var/log/access.log"; }
+
+    mgx::test::TempDir root;
+    mgx::test::TempDir config;
+    wxString install;
+};
+
+DemoEnvironment* DemoEnvironment::instance = nullptr;
+const auto* registered = testing::AddGlobalTestEnvironment(new DemoEnvironment);
+
+// The access log's lines written since the test began, without their time.
+class AccessLog {
+public:
+    AccessLog() : path_(DemoEnvironment::instance->accessLog()), start_(readFile(path_).size()) {}
+    std::vector<std::string> lines() const
+    {
+        const std::string text = readFile(path_).substr(start_);
+        std::vector<std::string> out;
+        size_t begin = 0;
+        while (begin < text.size()) {
+            size_t end = text.find('\n', begin);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string line = text.substr(begin, end - begin);
+            const size_t space = line.find(' ');
+            out.push_back(space == std::string::npos ? line : line.substr(space + 1));
+            begin = end + 1;
+        }
+        return out;
+    }
+    // Index of the first line equal to expected at or after from; -1 if none.
+    int find(const std::string& expected, int from = 0) const
+    {
+        const auto all = lines();
+        for (size_t i = static_cast<size_t>(from); i < all.size(); ++i)
+            if (all[i] == expected)
+                return static_cast<int>(i);
+        return -1;
+    }
+    bool waitFor(const std::string& expected, int from = 0) const
+    {
+        return pumpUntil([&] { return find(expected, from) >= 0; }, 20000);
+    }
+
+private:
+    wxString path_;
+    size_t start_;
+};
+
+std::string utf8(const wxString& s) { return s.utf8_string(); }
+
+class TabsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(DemoEnvironment::instance, nullptr);
+        mgx::pendingScript.clear();
+        frame = new mgx::LogicFrame(nullptr, wxString());
+        frame->Show();
+        notebook = frame->getNotebook();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        mgx::test::pumpFor(200);
+    }
+
+    // Opens the start page in a new tab and waits until the page has
+    // answered the banner call that follows its load.
+    void openStartTab(const AccessLog& log)
+    {
+        const int from = static_cast<int>(log.lines().size());
+        frame->addTab(wxString(), wxString(), true);
+        ASSERT_TRUE(log.waitFor("CALL hideBanner", from));
+    }
+
+    mgx::LogicFrame* frame = nullptr;
+    wxAuiNotebook* notebook = nullptr;
+};
+
+TEST_F(TabsTest, FirstTabShowsTheStartPageTitledWithTheAppName)
+{
+    AccessLog log;
+    openStartTab(log);
+    ASSERT_EQ(notebook->GetPageCount(), 1u);
+    auto* view = wxDynamicCast(notebook->GetPage(0), mgx::wxWebViewChromium);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetCurrentURL(), mgx::serverUrl() + "/");
+    EXPECT_GE(log.find("REQ GET /"), 0);
+    // The start page then names its tab after its own title.
+    EXPECT_TRUE(pumpUntil([&] { return notebook->GetPageText(0) == "Accueil"; }));
+}
+
+TEST_F(TabsTest, AddressesReachThePageFunctionsIntact)
+{
+    AccessLog log;
+    openStartTab(log);
+    const wxString page = wxString::FromUTF8("/customers?q=a\"b'c\\d\ne</script><b>x</b> عميل");
+    const wxString dialog = wxString::FromUTF8("#customer-new'\"\\\n</script>ح");
+    frame->openPage(page);
+    frame->openDialog(dialog);
+    // The access log writes a backslash as \\ and a line feed as \n.
+    auto logged = [](const wxString& s) {
+        std::string out;
+        for (char c : utf8(s)) {
+            if (c == '\\')
+                out += "\\\\";
+            else if (c == '\n')
+                out += "\\n";
+            else
+                out += c;
+        }
+        return out;
+    };
+    EXPECT_TRUE(log.waitFor("CALL getPage " + logged(page)));
+    EXPECT_TRUE(log.waitFor("CALL showDialog " + logged(dialog)));
+    // Nothing else ran: no call beyond these two and the start page's banner.
+    int calls = 0;
+    for (const std::string& line : log.lines())
+        calls += line.rfind("CALL ", 0) == 0;
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(TabsTest, PrintPreviewTabsNavigateAndGoBackForDialogs)
+{
+    AccessLog log;
+    openStartTab(log);
+    wxWebView* view = frame->currentWebView();
+    ASSERT_NE(view, nullptr);
+    view->LoadURL(mgx::serverUrl() + "/pdf/invoice?id=1");
+    ASSERT_TRUE(pumpUntil([&] { return view->GetCurrentURL().Contains("pdf") && !view->IsBusy(); }));
+
+    // A page address loads the page itself instead of calling getPage.
+    int from = static_cast<int>(log.lines().size());
+    frame->openPage("/customers");
+    ASSERT_TRUE(log.waitFor("REQ GET /customers", from));
+    EXPECT_LT(log.find("CALL getPage /customers", from), 0);
+    ASSERT_TRUE(pumpUntil([&] { return view->GetCurrentURL().EndsWith("/customers") && !view->IsBusy(); }));
+
+    // A dialog address on a preview goes back first, then opens the dialog
+    // once the previous page has loaded.
+    view->LoadURL(mgx::serverUrl() + "/pdf/invoice?id=2");
+    ASSERT_TRUE(pumpUntil([&] { return view->GetCurrentURL().Contains("pdf") && !view->IsBusy(); }));
+    from = static_cast<int>(log.lines().size());
+    frame->openDialog("#about");
+    EXPECT_EQ(mgx::pendingScript, "showDialog('#about'); ");
+    ASSERT_TRUE(log.waitFor("CALL showDialog #about", from));
+    const int back = log.find("REQ GET /customers", from);
+    EXPECT_GE(back, 0);
+    EXPECT_LT(back, log.find("CALL showDialog #about", from));
+    EXPECT_TRUE(mgx::pendingScript.empty());
+}
+
+TEST_F(TabsTest, PopupsBecomeSelectedTabs)
+{
+    AccessLog log;
+    openStartTab(log);
+    wxWebView* opener = frame->currentWebView();
+    opener->LoadURL(mgx::serverUrl() + "/invoice?id=1");
+    ASSERT_TRUE(pumpUntil([&] { return opener->GetCurrentURL().Contains("invoice") && !opener->IsBusy(); }));
+    opener->RunScript("document.getElementById('preview-popup').click();");
+    ASSERT_TRUE(pumpUntil([&] { return notebook->GetPageCount() == 2; }));
+    EXPECT_EQ(notebook->GetSelection(), 1);
+    EXPECT_EQ(notebook->GetPageText(1), wxString(L"Aperçu avant impression"));
+    EXPECT_TRUE(log.waitFor("REQ GET /pdf/invoice?id=1"));
+    // Its title changes come from the opener, which is not the selected
+    // tab: the preview keeps its text.
+    mgx::test::pumpFor(500);
+    EXPECT_EQ(notebook->GetPageText(1), wxString(L"Aperçu avant impression"));
+}
+
+TEST_F(TabsTest, TitleRule)
+{
+    AccessLog log;
+    openStartTab(log);
+    openStartTab(log);
+    wxWebView* background = wxDynamicCast(notebook->GetPage(0), wxWebView);
+    wxWebView* current = frame->currentWebView();
+    ASSERT_NE(background, current);
+    auto title = [&](wxWebView* source, const wxString& text) {
+        wxWebViewEvent event(wxEVT_WEBVIEW_TITLE_CHANGED, source->GetId(), wxString(), wxString());
+        event.SetEventObject(source);
+        event.SetString(text);
+        frame->GetEventHandler()->ProcessEvent(event);
+    };
+    title(current, "Factures");
+    EXPECT_EQ(notebook->GetPageText(1), "Factures");
+    title(current, "http://x/y");
+    EXPECT_EQ(notebook->GetPageText(1), mgx::appName);
+    const wxString before = notebook->GetPageText(0);
+    title(background, "Ignored");
+    EXPECT_EQ(notebook->GetPageText(0), before);
+    EXPECT_TRUE(frame->GetTitle().empty());
+}
+
+TEST_F(TabsTest, BannerFollowsTheRibbon)
+{
+    ASSERT_NE(frame->getRibbon(), nullptr);
+    AccessLog log;
+    frame->getRibbon()->ShowPanels(false);
+    frame->addTab(wxString(), wxString(), true);
+    EXPECT_TRUE(log.waitFor("CALL showBanner"));
+    frame->getRibbon()->ShowPanels(true);
+    const int from = static_cast<int>(log.lines().size());
+    frame->currentWebView()->Reload();
+    EXPECT_TRUE(log.waitFor("CALL hideBanner", from));
+}
+
+TEST_F(TabsTest, CommandsOnTabs)
+{
+    AccessLog log;
+    auto& commands = frame->getCommandMap();
+    commands[30001] = "ADD_TAB";
+    commands[30002] = "/customers";
+    commands[30003] = "add_tab";
+    frame->dispatchCommand(30001);
+    ASSERT_EQ(notebook->GetPageCount(), 1u);
+    frame->dispatchCommand(30003); // names are case-sensitive
+    frame->dispatchCommand(39999); // no entry
+    EXPECT_EQ(notebook->GetPageCount(), 1u);
+    ASSERT_TRUE(log.waitFor("CALL hideBanner"));
+    frame->dispatchCommand(30001);
+    ASSERT_EQ(notebook->GetPageCount(), 2u);
+    frame->dispatchCommand(2105); // Ctrl+W
+    EXPECT_EQ(notebook->GetPageCount(), 1u);
+    frame->dispatchCommand(2104); // Ctrl+N
+    frame->dispatchCommand(2104);
+    EXPECT_EQ(notebook->GetPageCount(), 3u);
+    frame->dispatchCommand(2106); // Ctrl+Shift+W
+    EXPECT_EQ(notebook->GetPageCount(), 0u);
+    // Without a tab, addresses and tab commands do nothing.
+    const int from = static_cast<int>(log.lines().size());
+    for (int id : {30002, 2105, 2100, 2101, 2102, 2103, int(wxID_HELP)})
+        frame->dispatchCommand(id);
+    mgx::test::pumpFor(300);
+    EXPECT_LT(log.find("CALL getPage /customers", from), 0);
+    EXPECT_EQ(notebook->GetPageCount(), 0u);
+}
+
+} // namespace
