@@ -68,7 +68,13 @@ TEST_F(FrameTest, BuiltInTheDocumentedShape)
     EXPECT_EQ(sizer->GetItem(size_t(0))->GetProportion(), 1);
     EXPECT_TRUE(sizer->GetItem(size_t(0))->GetFlag() & wxEXPAND);
     EXPECT_EQ(frame->getRibbon(), nullptr);
-    EXPECT_TRUE(frame->getCommandMap().empty());
+    // Only the keyboard shortcuts' commands.
+    const std::map<int, wxString> shortcuts = {
+        {2103, "PRINT"}, {2101, "COPY"}, {2100, "CUT"}, {2102, "PASTE"}, {wxID_HELP, "HELP"},
+        {2105, "CLOSE_CURRENT_TAB"}, {2106, "CLOSE_ALL_TABS"}, {2104, "ADD_TAB"}, {2107, "SETUP"},
+        {2108, "CLEAN_CACHE"}};
+    const std::map<int, wxString> commands(frame->getCommandMap().begin(), frame->getCommandMap().end());
+    EXPECT_EQ(commands, shortcuts);
 }
 
 TEST_F(FrameTest, DockArtColours)

@@ -175,7 +175,7 @@ TEST_F(RibbonBuilderTest, RebuildsKeepHiddenPagesAndOldCommands)
     EXPECT_EQ(commandsFrom(first).at(1), "#nouveau-document");
     EXPECT_EQ(commandsFrom(second).at(1), "#outils");
     EXPECT_EQ(commandsFrom(base), (std::map<int, wxString>{{1, "#nouveau-document"}, {2, "/factures"}, {3, "PRINT"}}));
-    EXPECT_EQ(frame->getCommandMap().size(), 3u + 9u + 3u);
+    EXPECT_EQ(frame->getCommandMap().size(), 10u + 3u + 9u + 3u); // shortcuts, then three readings
     EXPECT_EQ(appName, "Logic Gestion");
 
     // Still one ribbon, still at the top of the content sizer.
