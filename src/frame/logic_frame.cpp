@@ -181,6 +181,7 @@ void LogicFrame::onPageChanged(wxAuiNotebookEvent& event)
 
 void LogicFrame::onPageClosed(wxAuiNotebookEvent& WXUNUSED(event))
 {
+    keepShortcutsWorking();
     SetTitle(wxString());
 }
 

@@ -84,6 +84,7 @@ public:
 private:
     void colourDockArt();
     void installCommandTable();
+    void keepShortcutsWorking();
     // Reports a reading's messages and enters its commands.
     void applyReading(const RibbonModel& reading);
 

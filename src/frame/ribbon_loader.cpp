@@ -62,9 +62,20 @@ bool LogicFrame::loadUI(const wxXmlNode* ui)
     if (reading.app)
         appName = *reading.app;
     applyReading(reading);
+    const size_t firstNewPage = ribbon->GetPageCount();
     buildRibbonPages(ribbon, reading);
 
     ribbon->Realize();
+    // A hidden page that was the active one stays on screen with its buttons
+    // under the new page tabs: make the first shown page of the new ones active.
+    const int active = ribbon->GetActivePage();
+    if (active == wxNOT_FOUND || !ribbon->IsPageShown(static_cast<size_t>(active))) {
+        for (size_t i = firstNewPage; i < ribbon->GetPageCount(); ++i)
+            if (ribbon->IsPageShown(i)) {
+                ribbon->SetActivePage(i);
+                break;
+            }
+    }
     auiManager.Update();
     SendSizeEvent();
     Thaw();

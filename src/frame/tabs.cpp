@@ -71,12 +71,22 @@ void LogicFrame::openDialog(const wxString& address)
     }
 }
 
+// The keyboard focus was in the web view of the closed tab. With no tab left
+// nothing in the frame would have it, and the shortcuts (Ctrl+N to open a tab
+// again) would no longer arrive: give it to the window around the notebook.
+void LogicFrame::keepShortcutsWorking()
+{
+    if (notebook->GetPageCount() == 0)
+        contentPanel->SetFocus();
+}
+
 void LogicFrame::closeCurrentTab()
 {
     const int selection = notebook->GetSelection();
     if (selection == wxNOT_FOUND || !notebook->GetPage(selection))
         return;
     notebook->DeletePage(selection);
+    keepShortcutsWorking();
     if (notebook->GetSelection() == wxNOT_FOUND)
         SetTitle(wxString());
 }
@@ -84,6 +94,7 @@ void LogicFrame::closeCurrentTab()
 void LogicFrame::closeAllTabs()
 {
     notebook->DeleteAllPages();
+    keepShortcutsWorking();
     SetTitle(wxString());
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+// Where things are in the shell's main window on the demo installation (module
+// "c", French or Arabic), in pixels from the window's top-left corner. Under
+// Xvfb without a window manager the window is 1024 x 630; the positions were
+// read off screenshots of it.
+
+#include "screen_image.h"
+
+namespace mgx::e2e::layout {
+
+struct Point {
+    int x, y;
+};
+
+constexpr int frameWidth = 1024;
+
+// Page tabs of the ribbon (French).
+constexpr Point moduleTab{142, 14}; // "Gestion commerciale"
+constexpr Point editTab{302, 14};   // "Édition"
+constexpr Point viewTab{402, 14};   // "Affichage"
+
+// Buttons of the page "Gestion commerciale".
+constexpr Point customers{31, 55};   // "Clients", sid "/customers"
+constexpr Point customerNew{88, 55}; // "Nouveau client", sid "#customer-new"
+// Buttons of the page "Édition".
+constexpr Point printPdf{256, 55}; // "Imprimer en PDF", PRINT_PDF
+// Buttons of the page "Affichage".
+constexpr Point language{313, 55}; // "Langue", LANG
+constexpr Point menus{462, 55};    // "Menus", sid "/menus"
+// The only page of the demo's simple menu ("Consultation").
+constexpr Point simpleMenuInvoices{87, 55}; // "Factures", sid "/invoices"
+
+// The link "Menu simplifié" on the page /menus.
+constexpr Point simpleMenuLink{117, 233};
+
+// The row of page tabs, without the ribbon's own buttons at either end.
+constexpr Rect ribbonTabRow{60, 3, 900, 22};
+constexpr Rgb ribbonTabRowBackground{254, 254, 254};
+// The band of the ribbon's buttons (pictures and labels, above the panel labels).
+constexpr Rect ribbonButtons{4, 30, 1016, 75};
+constexpr Rgb ribbonPageBackground{245, 246, 247};
+// The tabs' content: the page of the selected tab, or the empty notebook.
+constexpr Rect tabContent{8, 135, 1008, 455};
+
+} // namespace mgx::e2e::layout

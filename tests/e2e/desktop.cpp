@@ -1,0 +1,125 @@
+#include "desktop.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace mgx::e2e {
+
+namespace {
+
+std::vector<WindowId> parseIds(const std::string& text)
+{
+    std::vector<WindowId> ids;
+    std::istringstream in(text);
+    WindowId id;
+    while (in >> id)
+        ids.push_back(id);
+    return ids;
+}
+
+std::string hex(WindowId window)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "0x%lx", window);
+    return buffer;
+}
+
+} // namespace
+
+CommandResult Desktop::run(const std::vector<std::string>& argv) const
+{
+    return runCommand(argv, {{"DISPLAY", display_}}, 30000ms);
+}
+
+std::vector<WindowId> Desktop::visibleWindowsOf(pid_t pid) const
+{
+    return parseIds(run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}).out);
+}
+
+std::vector<WindowId> Desktop::visibleWindowsTitled(const std::string& title) const
+{
+    std::vector<WindowId> out;
+    // xdotool takes a regular expression: compare the titles exactly here.
+    for (WindowId id : parseIds(run({"xdotool", "search", "--onlyvisible", "--name", "."}).out))
+        if (this->title(id) == title)
+            out.push_back(id);
+    return out;
+}
+
+std::optional<Geometry> Desktop::geometry(WindowId window) const
+{
+    const CommandResult r = run({"xwininfo", "-id", hex(window)});
+    if (!r.ok())
+        return std::nullopt;
+    Geometry g;
+    int found = 0;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        int value;
+        if (std::sscanf(line.c_str(), " Absolute upper-left X: %d", &value) == 1)
+            g.x = value, ++found;
+        else if (std::sscanf(line.c_str(), " Absolute upper-left Y: %d", &value) == 1)
+            g.y = value, ++found;
+        else if (std::sscanf(line.c_str(), " Width: %d", &value) == 1)
+            g.width = value, ++found;
+        else if (std::sscanf(line.c_str(), " Height: %d", &value) == 1)
+            g.height = value, ++found;
+    }
+    if (found != 4)
+        return std::nullopt;
+    return g;
+}
+
+std::string Desktop::title(WindowId window) const
+{
+    std::string name = run({"xdotool", "getwindowname", std::to_string(window)}).out;
+    if (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+std::string Desktop::tree() const
+{
+    return run({"xwininfo", "-root", "-tree"}).out;
+}
+
+bool Desktop::focus(WindowId window) const
+{
+    // Without a window manager nothing gives a new window the focus.
+    return run({"xdotool", "windowfocus", "--sync", std::to_string(window)}).ok();
+}
+
+bool Desktop::key(const std::string& keys) const
+{
+    return run({"xdotool", "key", "--clearmodifiers", keys}).ok();
+}
+
+bool Desktop::type(const std::string& text) const
+{
+    return run({"xdotool", "type", "--delay", "25", text}).ok();
+}
+
+bool Desktop::click(int x, int y) const
+{
+    // The pointer moves first and the click follows once the toolkit has seen
+    // it arrive (the ribbon tracks the hovered button).
+    return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.15", "click", "1"}).ok();
+}
+
+bool Desktop::clickIn(WindowId window, int x, int y) const
+{
+    const std::optional<Geometry> g = geometry(window);
+    return g && click(g->x + x, g->y + y);
+}
+
+bool Desktop::screenshot(WindowId window, const std::string& pngPath) const
+{
+    return run({"import", "-window", hex(window), pngPath}).ok();
+}
+
+bool Desktop::screenshotRoot(const std::string& pngPath) const
+{
+    return run({"import", "-window", "root", pngPath}).ok();
+}
+
+} // namespace mgx::e2e

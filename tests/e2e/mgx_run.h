@@ -1,0 +1,52 @@
+#pragma once
+// One run of the real mgx program of an installation, started as a user of
+// its own (UserProfile) on the session's X server, and watched from outside.
+// Stopping it ends the program, what it started in its process group, and the
+// servers its settings name (when they run from the installation).
+
+#include "child_process.h"
+#include "desktop.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mgx::e2e {
+
+class DemoInstall;
+class UserProfile;
+
+class MgxRun {
+public:
+    MgxRun(const DemoInstall& install, const UserProfile& profile, std::vector<std::string> arguments = {});
+    ~MgxRun();
+    MgxRun(const MgxRun&) = delete;
+    MgxRun& operator=(const MgxRun&) = delete;
+
+    pid_t pid() const { return child_->pid(); }
+    bool running() { return child_->running(); }
+    bool waitExit(Millis limit) { return child_->waitExit(limit); }
+    std::optional<int> waitStatus() const { return child_->waitStatus(); }
+
+    // The main window: the first large window of the program that is mapped.
+    std::optional<WindowId> waitForFrame(Millis limit = 90000ms);
+    WindowId frame() const { return frame_; }
+    // A mapped window of the program other than those given (a dialog).
+    std::optional<WindowId> waitForWindowOtherThan(const std::vector<WindowId>& known, Millis limit = 30000ms);
+    std::vector<WindowId> visibleWindows() const;
+
+    // Its output and the display's windows, for failure messages.
+    std::string describe() const;
+
+    void stop();
+
+private:
+    const DemoInstall& install_;
+    const UserProfile& profile_;
+    std::string outputFile_;
+    std::unique_ptr<ChildProcess> child_;
+    WindowId frame_ = 0;
+};
+
+} // namespace mgx::e2e

@@ -1,0 +1,302 @@
+// The main window of the real program, driven from outside with the keyboard
+// and the pointer, on a demo stack that the suite starts once.
+#include "demo_install.h"
+#include "demo_layout.h"
+#include "mgx_run.h"
+#include "screen_image.h"
+#include "session.h"
+#include "user_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sys/stat.h>
+
+namespace mgx::e2e {
+namespace {
+
+[[maybe_unused]] testing::Environment* const session = testing::AddGlobalTestEnvironment(new Session);
+
+const Desktop& desktop()
+{
+    return Session::desktop();
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One shell per test, as a user of its own, on a server installation whose
+// stack runs for the whole suite.
+class MainWindow : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        try {
+            install = std::make_unique<DemoInstall>(DemoInstall::Kind::Server);
+            install->startStack();
+        } catch (const std::exception& e) {
+            setupError = e.what();
+            install.reset();
+        }
+    }
+    static void TearDownTestSuite() { install.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(install) << setupError;
+        log = std::make_unique<AccessLog>(install->accessLog());
+        profile = std::make_unique<UserProfile>(
+            install->scratch(std::string("user-") + testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+
+    void TearDown() override { mgx.reset(); }
+
+    // Starts the shell and waits until its first tab shows the start page.
+    void startShell()
+    {
+        mgx.reset();
+        const size_t mark = log->mark();
+        mgx = std::make_unique<MgxRun>(*install, *profile);
+        ASSERT_TRUE(mgx->waitForFrame()) << mgx->describe();
+        const auto startPage = log->waitFor("REQ GET /", mark);
+        ASSERT_TRUE(startPage) << log->since(mark) << mgx->describe();
+        // The shell tells each loaded page that the ribbon is shown.
+        ASSERT_TRUE(log->waitFor("CALL hideBanner", *startPage)) << log->since(mark);
+    }
+
+    void click(layout::Point at) const { ASSERT_TRUE(desktop().clickIn(mgx->frame(), at.x, at.y)); }
+
+    void keys(const std::string& combination) const
+    {
+        ASSERT_TRUE(desktop().focus(mgx->frame()));
+        ASSERT_TRUE(desktop().key(combination));
+    }
+
+    std::optional<ScreenImage> screenshot(const std::string& label) const
+    {
+        const std::string path = Session::screenshotPath(label);
+        if (!desktop().screenshot(mgx->frame(), path))
+            return std::nullopt;
+        return ScreenImage::load(path);
+    }
+
+    // Clicks a ribbon button and waits for the call of the page function it
+    // leads to; false when none came.
+    bool clickReaches(layout::Point button, const std::string& call, Millis limit = 15000ms) const
+    {
+        const size_t mark = log->mark();
+        if (!desktop().clickIn(mgx->frame(), button.x, button.y))
+            return false;
+        return log->waitFor(call, mark, limit).has_value();
+    }
+
+    // Ctrl+N: a new tab that loads the start page.
+    void addTabByKeyboard() const
+    {
+        const size_t mark = log->mark();
+        keys("ctrl+n");
+        const auto startPage = log->waitFor("REQ GET /", mark);
+        ASSERT_TRUE(startPage) << "Ctrl+N opened no tab\n" << log->since(mark);
+        ASSERT_TRUE(log->waitFor("CALL hideBanner", *startPage)) << log->since(mark);
+    }
+
+    static std::unique_ptr<DemoInstall> install;
+    static std::string setupError;
+    std::unique_ptr<AccessLog> log;
+    std::unique_ptr<UserProfile> profile;
+    std::unique_ptr<MgxRun> mgx;
+};
+
+std::unique_ptr<DemoInstall> MainWindow::install;
+std::string MainWindow::setupError;
+
+TEST_F(MainWindow, KeyboardOpensAndClosesTabs)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    // Whether a tab is open: the page button reaches a page, or nothing does.
+    // "Nothing" needs a bound: a new tab's start page, opened after the click,
+    // loads after the call would have arrived.
+    const auto expectNoTab = [&](const std::string& label) {
+        const std::optional<ScreenImage> image = screenshot(label);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(image->uniform(layout::tabContent, 4)) << "a page is still shown: " << Session::screenshotPath(label);
+        const size_t mark = log->mark();
+        click(layout::customers);
+        ASSERT_NO_FATAL_FAILURE(addTabByKeyboard());
+        EXPECT_FALSE(log->find("CALL getPage /customers", mark)) << "a page button reached a page\n" << log->since(mark);
+        EXPECT_TRUE(clickReaches(layout::customers, "CALL getPage /customers")) << "not in the new tab";
+    };
+
+    ASSERT_NO_FATAL_FAILURE(addTabByKeyboard());
+    ASSERT_NO_FATAL_FAILURE(addTabByKeyboard());
+    // Three tabs: Ctrl+W closes them one at a time.
+    keys("ctrl+w");
+    keys("ctrl+w");
+    EXPECT_TRUE(clickReaches(layout::customers, "CALL getPage /customers")) << "the last tab was closed too";
+    keys("ctrl+w");
+    ASSERT_NO_FATAL_FAILURE(expectNoTab("after-ctrl-w"));
+
+    // Ctrl+Shift+W closes every tab at once.
+    ASSERT_NO_FATAL_FAILURE(addTabByKeyboard());
+    ASSERT_NO_FATAL_FAILURE(addTabByKeyboard());
+    keys("ctrl+shift+w");
+    ASSERT_NO_FATAL_FAILURE(expectNoTab("after-ctrl-shift-w"));
+}
+
+TEST_F(MainWindow, RibbonButtonsShowPagesAndDialogsOfTheApplication)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+
+    size_t mark = log->mark();
+    click(layout::customers);
+    const auto call = log->waitFor("CALL getPage /customers", mark);
+    ASSERT_TRUE(call) << log->since(mark);
+    EXPECT_TRUE(log->waitFor("REQ GET /customers", *call)) << log->since(mark);
+
+    mark = log->mark();
+    click(layout::customerNew);
+    const auto dialog = log->waitFor("CALL showDialog #customer-new", mark);
+    ASSERT_TRUE(dialog) << log->since(mark);
+    EXPECT_TRUE(log->waitFor("REQ GET /dialog/customer-new", *dialog)) << log->since(mark);
+    screenshot("dialog");
+}
+
+TEST_F(MainWindow, MenuXmlDownloadReplacesTheRibbon)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    const std::optional<ScreenImage> before = screenshot("before");
+    ASSERT_TRUE(before);
+    const std::optional<Rect> tabsBefore =
+        before->inkBounds(layout::ribbonTabRow, layout::ribbonTabRowBackground, 60);
+    ASSERT_TRUE(tabsBefore);
+    EXPECT_GT(tabsBefore->right(), 400) << "four page tabs expected";
+
+    click(layout::viewTab);
+    size_t mark = log->mark();
+    click(layout::menus);
+    ASSERT_TRUE(log->waitFor("REQ GET /menus", mark)) << log->since(mark);
+
+    // The link is there once the page has drawn it: click until it downloads.
+    mark = log->mark();
+    const bool downloaded = waitUntil(
+        [&] {
+            desktop().clickIn(mgx->frame(), layout::simpleMenuLink.x, layout::simpleMenuLink.y);
+            return log->waitFor("REQ GET /download/menu.xml?variant=simple", mark, 2000ms).has_value();
+        },
+        30000ms);
+    ASSERT_TRUE(downloaded) << log->since(mark);
+
+    // The ribbon changes to the single page "Consultation".
+    std::optional<ScreenImage> after;
+    const bool replaced = waitUntil(
+        [&] {
+            after = screenshot("after");
+            const std::optional<Rect> tabs =
+                after ? after->inkBounds(layout::ribbonTabRow, layout::ribbonTabRowBackground, 60) : std::nullopt;
+            return tabs && tabs->right() < 260;
+        },
+        30000ms, 300ms);
+    EXPECT_TRUE(replaced) << "the page tabs did not change: " << Session::screenshotPath("after");
+    EXPECT_TRUE(fileExists(install->path("instances"))) << "the download was not saved under instances";
+    EXPECT_FALSE(fileExists(install->path("instances/menu.xml"))) << "menu.xml was not consumed";
+
+    // Its buttons are the ones shown and clicked: "Factures" where "Nouveau client" was.
+    EXPECT_TRUE(clickReaches(layout::simpleMenuInvoices, "CALL getPage /invoices"))
+        << "the new ribbon's button did not answer\n" << log->since(mark);
+}
+
+TEST_F(MainWindow, PrintToPdfWritesTheChosenFile)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    const std::string target = install->scratch("printed.pdf");
+
+    click(layout::editTab);
+    click(layout::printPdf);
+    const std::optional<WindowId> dialog = mgx->waitForWindowOtherThan({mgx->frame()});
+    ASSERT_TRUE(dialog) << "no file dialog\n" << mgx->describe();
+    desktop().screenshotRoot(Session::screenshotPath("file-dialog"));
+    ASSERT_TRUE(desktop().focus(*dialog));
+    desktop().type(target);
+    // The name field may first take Enter for its completion: press it until the dialog goes.
+    const auto dialogOpen = [&] {
+        const std::vector<WindowId> windows = mgx->visibleWindows();
+        return std::find(windows.begin(), windows.end(), *dialog) != windows.end();
+    };
+    for (int attempt = 0; attempt < 5 && dialogOpen(); ++attempt) {
+        desktop().focus(*dialog);
+        desktop().key("Return");
+        waitUntil([&] { return !dialogOpen(); }, 3000ms);
+    }
+    ASSERT_FALSE(dialogOpen()) << mgx->describe();
+
+    // The shell confirms in a message box once the file is written.
+    const std::optional<WindowId> notice = mgx->waitForWindowOtherThan({mgx->frame()});
+    ASSERT_TRUE(notice) << mgx->describe();
+    desktop().screenshotRoot(Session::screenshotPath("written"));
+    EXPECT_NE(desktop().title(*notice).find("Information"), std::string::npos) << desktop().title(*notice);
+    ASSERT_TRUE(fileExists(target)) << mgx->describe();
+    EXPECT_EQ(readAll(target).substr(0, 5), "%PDF-");
+    const CommandResult text = runCommand({"pdftotext", target, "-"});
+    ASSERT_TRUE(text.ok()) << text.err;
+    EXPECT_NE(text.out.find("Bienvenue"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Gestion commerciale de démonstration"), std::string::npos) << text.out;
+
+    desktop().focus(*notice);
+    desktop().key("Return");
+}
+
+TEST_F(MainWindow, ArabicChosenWithLangGivesARightToLeftRibbonAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    const std::optional<ScreenImage> french = screenshot("french");
+    ASSERT_TRUE(french);
+
+    click(layout::viewTab);
+    click(layout::language);
+    const std::optional<WindowId> dialog = mgx->waitForWindowOtherThan({mgx->frame()});
+    ASSERT_TRUE(dialog) << mgx->describe();
+    EXPECT_EQ(desktop().title(*dialog), "Changement de langue");
+    desktop().screenshotRoot(Session::screenshotPath("language-dialog"));
+    // The choices are English, French, Arabic: the last one, then OK.
+    ASSERT_TRUE(desktop().focus(*dialog));
+    desktop().key("End");
+    desktop().key("Return");
+    EXPECT_TRUE(waitUntil([&] { return profile->setting(*install, "locale") == std::string("ar_AR"); }, 15000ms))
+        << profile->settingsText(*install);
+
+    // The next start asks for the Arabic description and lays the window out right to left.
+    mgx.reset();
+    const size_t mark = log->mark();
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    EXPECT_TRUE(log->find("REQ GET /default/ar/client-c.xml", mark)) << log->since(mark);
+    const std::optional<ScreenImage> arabic = screenshot("arabic");
+    ASSERT_TRUE(arabic);
+
+    const int middle = layout::frameWidth / 2;
+    const auto buttons = [](const ScreenImage& image) {
+        return image.inkBounds(layout::ribbonButtons, layout::ribbonPageBackground, 60);
+    };
+    const auto tabs = [](const ScreenImage& image) {
+        return image.inkBounds(layout::ribbonTabRow, layout::ribbonTabRowBackground, 60);
+    };
+    ASSERT_TRUE(buttons(*french) && buttons(*arabic) && tabs(*french) && tabs(*arabic));
+    EXPECT_LT(buttons(*french)->right(), middle) << "French buttons start on the left";
+    EXPECT_GT(buttons(*arabic)->x, middle) << "Arabic buttons start on the right: " << Session::screenshotPath("arabic");
+    EXPECT_LT(tabs(*french)->x, 200);
+    EXPECT_GT(tabs(*arabic)->x, middle) << "Arabic page tabs start on the right";
+}
+
+} // namespace
+} // namespace mgx::e2e
