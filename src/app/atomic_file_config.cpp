@@ -1,5 +1,7 @@
 #include "atomic_file_config.h"
 
+#include "unicode_text.h"
+
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/ffile.h>
@@ -29,6 +31,58 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+// The toolkit's parser asserts (in the program: a blocking dialog) on a key
+// that it reads as empty and on a second header of one group. The helpers
+// below read a line as that parser does: it splits lines at CR as well as LF,
+// stops at a NUL, skips leading white space as the C library classifies it
+// (beyond ASCII in a UTF-8 locale) and takes a backslash as an escape.
+
+wxString unescapedName(const wxString& text)
+{
+    wxString name;
+    for (const wxChar* p = text.c_str(); *p; ++p) {
+        if (*p == '\\' && !*++p)
+            break;
+        name += *p;
+    }
+    return name;
+}
+
+const wxChar* parsedStart(const wxChar* p)
+{
+    while (wxIsspace(*p))
+        ++p;
+    return p;
+}
+
+// The group path a header line names, as the parser would pass it on.
+bool headerGroup(const wxChar* start, wxString& group)
+{
+    if (*start != '[')
+        return false;
+    const wxChar* end = start;
+    while (*++end != ']') {
+        if (*end == '\\')
+            ++end;
+        if (*end == '\0')
+            return false; // unclosed: the parser skips the line
+    }
+    group = "/" + unescapedName(wxString(start + 1, end - start - 1));
+    return true;
+}
+
+bool emptyKey(const wxChar* start)
+{
+    const wxChar* end = start;
+    while (*end && *end != '=') {
+        if (*end == '\\' && !*++end)
+            break;
+        ++end;
+    }
+    const wxString key = unescapedName(wxString(start, end - start).Trim());
+    return key.empty() && *parsedStart(end) == '=';
+}
+
 wxString readableLines(const wxString& path)
 {
     wxFFile file;
@@ -43,19 +97,34 @@ wxString readableLines(const wxString& path)
     while ((n = file.Read(chunk, sizeof chunk)) > 0)
         bytes.append(chunk, n);
 
+    // Which groups have had their header, found the way the parser finds them
+    // (case and "." / ".." included).
+    wxStringInputStream none{wxString()};
+    wxFileConfig groups(none);
+    bool skippingGroup = false;
+
     wxString text;
     size_t start = 0;
     while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
+        size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = bytes.size();
         const std::string raw = bytes.substr(start, end - start);
-        start = end + 1;
+        start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         const wxString line = wxString::FromUTF8(raw.data(), raw.size());
-        if (line.empty() && !raw.empty())
+        if ((line.empty() && !raw.empty()) || !holdsOnlyUnicode(line))
             continue; // not UTF-8
-        if (line.Strip(wxString::both).StartsWith("="))
-            continue; // an empty key makes the toolkit's parser assert
+        const wxChar* first = parsedStart(line.c_str());
+        wxString group;
+        if (headerGroup(first, group)) {
+            groups.SetPath(group);
+            // The root's header may repeat. A repeated group loses its lines:
+            // under the group before it they would change that one's values.
+            skippingGroup = !groups.GetPath().empty() && groups.HasEntry("header");
+            groups.Write("header", 1);
+        }
+        if (skippingGroup || emptyKey(first))
+            continue;
         text << line << '\n';
     }
     return text;
@@ -68,6 +137,9 @@ AtomicFileConfig::AtomicFileConfig(const wxString& path)
 {
     // Saving happens only in Flush below, never in the base destructor.
     DisableAutoSave();
+    // A value reads back as it was written: "$HOME" or "\$" in a typed
+    // server address is text, not something to expand.
+    SetExpandEnvVars(false);
 }
 
 bool AtomicFileConfig::Flush(bool)

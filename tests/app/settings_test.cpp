@@ -106,6 +106,56 @@ TEST_F(SettingsTest, GarbageFileIsReadWithoutHarm)
     EXPECT_EQ(mgx::storedLanguage("ACME", "Gestion"), "en_US");
 }
 
+int assertions = 0;
+void countAssertion(const wxString&, int, const wxString&, const wxString&, const wxString&) { ++assertions; }
+
+// Lines on which the toolkit's parser would assert (a blocking dialog in the
+// program) are left out as the parser would read them; the rest is kept.
+TEST_F(SettingsTest, LinesTheParserAssertsOnAreLeftOut)
+{
+    writeFile(file(), "server=kept\n"
+                      "[a]\nx=1\n"
+                      "[b]\ny=2\n"
+                      "[A]\nx=from repeated A\nz=3\n" // the same group: case does not count
+                      "[b/../a]\nx=from b/../a\n"      // the same group again
+                      "[c]\nw=after\n"
+                      "\\ =escaped blank key\n"
+                      "\xe3\x80\x80=ideographic space key\n"
+                      "v=1\r=key after a lone CR\n"
+                      "beyond=\xf4\x90\x80\x80\n"
+                      "last=kept\n");
+    assertions = 0;
+    const wxAssertHandler_t previous = wxSetAssertHandler(countAssertion);
+    mgx::openSettings();
+    wxSetAssertHandler(previous);
+    EXPECT_EQ(assertions, 0);
+
+    struct Case {
+        const char* key;
+        const char* value; // nullptr: absent
+    } cases[] = {
+        {"server", "kept"}, {"a/x", "1"}, {"b/y", "2"}, {"a/z", nullptr}, {"b/z", nullptr},
+        {"c/w", "after"},   {"c/v", "1"}, {"c/beyond", nullptr},        {"c/last", "kept"},
+    };
+    for (const Case& c : cases) {
+        wxString value;
+        EXPECT_EQ(mgx::readSetting(c.key, value), c.value != nullptr) << c.key;
+        EXPECT_EQ(value, wxString(c.value ? c.value : "")) << c.key;
+    }
+}
+
+// Nothing in a stored value is expanded on reading.
+TEST_F(SettingsTest, ValuesReadBackAsWritten)
+{
+    for (const char* typed : {"http://$HOME/x", "${HOME}", "a\\$b", "c:\\mgx", "  quoted \"  "}) {
+        mgx::writeSetting("server", wxString(typed));
+        mgx::openSettings();
+        wxString value;
+        ASSERT_TRUE(mgx::readSetting("server", value));
+        EXPECT_EQ(value, typed);
+    }
+}
+
 // The store writes a new file and renames it over the old one, so a crash
 // while writing leaves the previous file whole.
 TEST_F(SettingsTest, WritesReplaceTheFileAtomically)

@@ -36,6 +36,23 @@ TEST(InterfaceText, ParsesOnlyTextsWithARoot)
     EXPECT_TRUE(log.entries().empty());
 }
 
+int assertions = 0;
+void countAssertion(const wxString&, int, const wxString&, const wxString&, const wxString&) { ++assertions; }
+
+// The toolkit decodes F4 90 80 80 as "U+110000" and asserts when it encodes
+// that again: such a text is no document, and says so without an assertion.
+TEST(InterfaceText, TextBeyondUnicodeIsNoDocument)
+{
+    TempDir dir;
+    writeFile(dir / "menu.xml", "<r a='\xf4\x90\x80\x80'/>");
+    assertions = 0;
+    const wxAssertHandler_t previous = wxSetAssertHandler(countAssertion);
+    wxXmlDocument doc;
+    EXPECT_FALSE(parseInterfaceText(readDownloadedText(dir / "menu.xml"), doc));
+    wxSetAssertHandler(previous);
+    EXPECT_EQ(assertions, 0);
+}
+
 TEST(InterfaceText, KeepsNonAsciiText)
 {
     wxXmlDocument doc;

@@ -1,0 +1,62 @@
+// An "app.xml", read both ways the program reads one: readDescriptor from the
+// working directory and peekDescriptorNames by path. Both agree, a failed
+// read changes no process-wide value, and the port is a real port.
+#include "fuzz_support.h"
+
+#include "descriptor.h"
+#include "globals.h"
+
+#include <wx/filefn.h>
+
+namespace {
+
+const wxString unset = "\x01unset";
+
+void resetValues()
+{
+    mgx::appName = mgx::appCompany = mgx::appMail = mgx::appPhone = mgx::appDomain = unset;
+    mgx::siteUrl = mgx::serverAddress = unset;
+    mgx::webServerPort = -1;
+}
+
+bool valuesUnset()
+{
+    return mgx::appName == unset && mgx::appCompany == unset && mgx::appMail == unset && mgx::appPhone == unset &&
+           mgx::appDomain == unset && mgx::siteUrl == unset && mgx::serverAddress == unset &&
+           mgx::webServerPort == -1;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    mgx::fuzz::setUp();
+    // readDescriptor reads "app.xml" from the working directory.
+    wxSetWorkingDirectory(mgx::fuzz::scratchDir());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using mgx::fuzz::check;
+    const wxString path = mgx::fuzz::writeScratch("app.xml", data, size);
+
+    resetValues();
+    const bool read = mgx::readDescriptor();
+    if (!read) {
+        check(valuesUnset(), "a failed read changes nothing");
+    } else {
+        check(mgx::siteUrl == "http://" + mgx::appDomain, "siteUrl from domain");
+        check(mgx::serverAddress == mgx::siteUrl, "serverAddress is siteUrl");
+        check(mgx::webServerPort > 0 && mgx::webServerPort < 65536, "port in range");
+    }
+
+    wxString company = unset, name = unset;
+    const bool peeked = mgx::peekDescriptorNames(path, company, name);
+    check(peeked == read, "peek and read agree on the file");
+    if (peeked)
+        check(company == mgx::appCompany && name == mgx::appName, "peek and read agree on the names");
+    else
+        check(company == unset && name == unset, "a failed peek changes nothing");
+    return 0;
+}
