@@ -1,9 +1,11 @@
 #include "descriptor.h"
 
 #include "globals.h"
+#include "xml_loading.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 namespace mgx {
@@ -15,7 +17,10 @@ bool loadApp(const wxString& path, wxXmlDocument& doc)
     // A missing or broken descriptor is reported by the caller's outcome, not
     // by the XML library's message box.
     wxLogNull quiet;
-    if (!wxFileName::FileExists(path) || !doc.Load(path, "UTF-8"))
+    if (!wxFileName::FileExists(path))
+        return false;
+    wxFileInputStream input(path);
+    if (!input.IsOk() || loadXml(input, doc) != XmlLoad::Loaded)
         return false;
     return doc.GetRoot() && doc.GetRoot()->GetName() == "app";
 }

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
+#include <string_view>
 #include <unordered_map>
 
 namespace mgx {
@@ -23,8 +24,12 @@ extern wxString userAgent;       // browser engine user agent
 extern wxString interfaceText;   // body of the last interface download
 extern wxXmlDocument interfaceDocument;
 
+// Hashes the characters in place: no copy per look-up.
 struct StringHash {
-    size_t operator()(const wxString& s) const { return std::hash<std::wstring>()(s.ToStdWstring()); }
+    size_t operator()(const wxString& s) const
+    {
+        return std::hash<std::wstring_view>()(std::wstring_view(s.wc_str(), s.length()));
+    }
 };
 using TranslationTable = std::unordered_map<wxString, wxString, StringHash>;
 extern TranslationTable translations;

@@ -16,6 +16,7 @@
 #include "process.h"
 #include "server_connection.h"
 #include "servers.h"
+#include "webview_chromium3.h"
 #include "webview_factory_chromium.h"
 
 #include <wx/cmdline.h>
@@ -24,12 +25,15 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
+#include <wx/webview.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace mgx {
@@ -66,10 +70,38 @@ void openNamedMutex()
     (void)fd; // held until the process ends
 }
 
+// With MGX_TRACE_STARTUP set, start-up steps and the first page's load are
+// written to stderr as "mgx-startup: STEP SECONDS" (CLOCK_MONOTONIC), so
+// that a benchmark can tell where the time goes.
+void traceStartup(const char* step)
+{
+    static const bool enabled = std::getenv("MGX_TRACE_STARTUP") != nullptr;
+    if (!enabled)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "mgx-startup: %s %ld.%06ld\n", step, static_cast<long>(now.tv_sec), now.tv_nsec / 1000);
+}
+
+void traceFirstLoad(wxWindow* frame)
+{
+    if (!std::getenv("MGX_TRACE_STARTUP"))
+        return;
+    auto traced = std::make_shared<bool>(false);
+    frame->Bind(wxEVT_WEBVIEW_LOADED, [traced](wxWebViewEvent& event) {
+        if (!*traced) {
+            *traced = true;
+            traceStartup("loaded");
+        }
+        event.Skip();
+    });
+}
+
 } // namespace
 
 void LogicApp::OnInitCmdLine(wxCmdLineParser& parser)
 {
+    traceStartup("init");
     installDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
 
     // The language the user chose in the language dialog applies from the
@@ -115,6 +147,7 @@ bool LogicApp::OnInit()
 
     openSettings();
     chooseServerAddress();
+    traceStartup("settings");
 
     if (!onlineMode) {
         if (!probeServer()) {
@@ -130,6 +163,7 @@ bool LogicApp::OnInit()
         }
     }
 
+    traceStartup("stack");
     wxInitAllImageHandlers();
 
     if (!connectToServer() || firstRun) {
@@ -139,18 +173,30 @@ bool LogicApp::OnInit()
         return false;
     }
 
+    traceStartup("interface");
+
+    // The engine starts its processes and loads the start page while the
+    // window and its ribbon are built; the first tab takes the page over.
+    if (!engineStarted)
+        startEngine();
+    wxWebViewChromium::Preload(serverUrl());
+    traceStartup("preload");
+
     auto* frame = new LogicFrame(nullptr, wxString());
+    traceStartup("frame");
+    traceFirstLoad(frame);
     frame->SetIcon(loadIcon("a"));
     SetTopWindow(frame);
     openNamedMutex();
 
     wxWebView::RegisterFactory("wxWebViewChromium", wxSharedPtr<wxWebViewFactory>(new wxWebViewFactoryChromium));
-    if (!engineStarted)
-        startEngine();
+    traceStartup("factory");
 
     frame->addTab(wxString(), wxString(), true);
+    traceStartup("tab");
     frame->Raise();
     frame->Show();
+    traceStartup("shown");
     return true;
 }
 

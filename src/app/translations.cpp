@@ -7,33 +7,86 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <string>
+
 namespace mgx {
 
 namespace {
 
-const wxString whiteSpace = " \t\r\n\v\f";
-
-wxString trimmed(const wxString& s)
+bool isWhiteSpace(wchar_t c)
 {
-    const size_t first = s.find_first_not_of(whiteSpace);
-    if (first == wxString::npos)
-        return wxString();
-    const size_t last = s.find_last_not_of(whiteSpace);
-    return s.substr(first, last - first + 1);
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-void addLine(const wxString& line)
+// One line, [begin, end) of the file's text: "key = value", both trimmed.
+// Worked on in place: with thousands of entries, copies of lines and of
+// their halves would cost more than the rest of the reading.
+void addLine(const wchar_t* begin, const wchar_t* end)
 {
-    if (line.empty() || line[0] == '#')
+    if (begin == end || *begin == '#')
         return;
-    const size_t eq = line.find('=');
-    if (eq == wxString::npos)
+    const wchar_t* eq = std::find(begin, end, L'=');
+    if (eq == end)
         return;
-    const wxString key = trimmed(line.substr(0, eq));
-    const wxString value = trimmed(line.substr(eq + 1));
-    if (key.empty() || value.empty())
+    const wchar_t* keyBegin = begin;
+    const wchar_t* keyEnd = eq;
+    while (keyBegin < keyEnd && isWhiteSpace(*keyBegin))
+        ++keyBegin;
+    while (keyEnd > keyBegin && isWhiteSpace(keyEnd[-1]))
+        --keyEnd;
+    const wchar_t* valueBegin = eq + 1;
+    const wchar_t* valueEnd = end;
+    while (valueBegin < valueEnd && isWhiteSpace(*valueBegin))
+        ++valueBegin;
+    while (valueEnd > valueBegin && isWhiteSpace(valueEnd[-1]))
+        --valueEnd;
+    if (keyBegin == keyEnd || valueBegin == valueEnd)
         return;
-    translations[key] = value;
+    translations.insert_or_assign(wxString(keyBegin, keyEnd - keyBegin), wxString(valueBegin, valueEnd - valueBegin));
+}
+
+// Strict UTF-8 (no overlong forms, surrogates or values past U+10FFFF) to
+// wide characters, in one pass that copies runs of ASCII straight through;
+// false on the first invalid byte. The toolkit's converter makes two passes,
+// and took a third of the load of a large set of files.
+bool decodeUtf8(const char* begin, const char* stop, std::wstring& out)
+{
+    out.clear();
+    out.reserve(static_cast<size_t>(stop - begin));
+    const auto* p = reinterpret_cast<const unsigned char*>(begin);
+    const auto* const end = reinterpret_cast<const unsigned char*>(stop);
+    while (p < end) {
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            out.push_back(static_cast<wchar_t>(lead));
+            ++p;
+            continue;
+        }
+        int extra;
+        char32_t code, least;
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1, code = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2, code = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3, code = lead & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        out.push_back(static_cast<wchar_t>(code));
+        p += extra + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -49,6 +102,15 @@ void loadTranslations()
     // Sorted, so that which file wins does not depend on the file system.
     files.Sort();
     translations.clear();
+    // Room for every entry at once rather than growing step by step: a line
+    // takes some 30 bytes or more.
+    wxULongLong bytes = 0;
+    for (const wxString& file : files) {
+        const wxULongLong size = wxFileName::GetSize(file);
+        if (size != wxInvalidSize)
+            bytes += size;
+    }
+    translations.reserve(static_cast<size_t>((bytes / 30).GetValue()));
     for (const wxString& file : files)
         retrieveTranslations(file);
 }
@@ -68,16 +130,22 @@ void retrieveTranslations(const wxString& fileName)
         wxLogError("%s", L"E452c Fichier de traduction illisible : " + fileName);
         return;
     }
-    wxString text;
-    // Invalid UTF-8 gives an empty text: that file then adds nothing.
-    file.ReadAll(&text, wxConvUTF8);
-    size_t start = 0;
-    while (start < text.length()) {
-        size_t nl = text.find('\n', start);
-        if (nl == wxString::npos)
-            nl = text.length();
-        addLine(text.substr(start, nl - start));
-        start = nl + 1;
+    std::string bytes;
+    const wxFileOffset length = file.Length();
+    if (length > 0) {
+        bytes.resize(static_cast<size_t>(length));
+        bytes.resize(file.Read(bytes.data(), bytes.size()));
+    }
+    // Decoded line by line: a line that is not UTF-8 is malformed and
+    // skipped, and the rest of the file still loads.
+    std::wstring line;
+    const char* begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    while (begin < end) {
+        const char* nl = std::find(begin, end, '\n');
+        if (decodeUtf8(begin, nl, line))
+            addLine(line.data(), line.data() + line.size());
+        begin = nl + 1;
     }
 }
 

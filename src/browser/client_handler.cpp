@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/weakref.h>
 
 namespace mgx {
@@ -164,8 +165,11 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::Do
     }
     if (!target.askUser) {
         const wxString folder = wxFileName(target.path).GetPath();
-        if (!wxFileName::DirExists(folder))
+        if (!wxFileName::DirExists(folder)) {
+            // A folder that cannot be made fails the download, which says so.
+            wxLogNull quiet;
             wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        }
         callback->Continue(target.path);
         return;
     }
@@ -191,9 +195,14 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::Do
 
 void ClientHandler::OnDownloadUpdated(const engine::BrowserRef&, const engine::DownloadItem& item)
 {
+    const wxString path = item.fullPath;
+    // Nothing else would tell that a file the server sent (a new ribbon) was lost.
+    if (item.isFailed && !path.empty()) {
+        post([path](wxWebViewChromium&) { wxLogError(L"E4604 T\u00e9l\u00e9chargement impossible : %s", path); });
+        return;
+    }
     if (!item.isComplete)
         return;
-    const wxString path = item.fullPath;
     post([path](wxWebViewChromium& view) { raiseDownload(view, EVT_DOWNLOAD_COMPLETED, path); });
 }
 

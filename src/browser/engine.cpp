@@ -14,6 +14,7 @@
 
 #include <glib/gstdio.h>
 
+#include <algorithm>
 #include <string>
 
 namespace mgx::engine {
@@ -46,6 +47,88 @@ const char* const frameScript =
     "  window.addEventListener('load', function () { post('end'); });"
     "})();";
 
+// Serves a preloaded browser until a client takes it over: keeps what the
+// browser reports, for that client.
+class WaitingClient : public Client {
+public:
+    using Call = std::function<void(Client&)>;
+
+    bool OnBeforePopup(const BrowserRef&, const wxString&, const wxString&, WindowInfo&) override
+    {
+        return true; // nobody could show it yet
+    }
+    void OnAfterCreated(const BrowserRef&) override {}
+    bool DoClose(const BrowserRef&) override { return false; }
+    void OnBeforeClose(const BrowserRef& b) override
+    {
+        keep([b](Client& c) { c.OnBeforeClose(b); });
+    }
+    void OnAddressChange(const BrowserRef& b, const Frame& f, const wxString& url) override
+    {
+        keep([b, f, url](Client& c) { c.OnAddressChange(b, f, url); });
+    }
+    void OnTitleChange(const BrowserRef& b, const wxString& title) override
+    {
+        keep([b, title](Client& c) { c.OnTitleChange(b, title); });
+    }
+    void OnLoadingStateChange(const BrowserRef& b, bool loading) override
+    {
+        keep([b, loading](Client& c) { c.OnLoadingStateChange(b, loading); });
+    }
+    void OnLoadStart(const BrowserRef& b, const Frame& f) override
+    {
+        keep([b, f](Client& c) { c.OnLoadStart(b, f); });
+    }
+    void OnLoadEnd(const BrowserRef& b, const Frame& f, int status) override
+    {
+        keep([b, f, status](Client& c) { c.OnLoadEnd(b, f, status); });
+    }
+    void OnLoadError(const BrowserRef& b, const Frame& f, const LoadError& e) override
+    {
+        keep([b, f, e](Client& c) { c.OnLoadError(b, f, e); });
+    }
+    bool OnBeforeContextMenu(const BrowserRef&) override { return false; }
+    void OnBeforeDownload(const BrowserRef& b, const DownloadItem& item, const wxString& name,
+                          DownloadCallbackRef callback) override
+    {
+        keep([b, item, name, callback](Client& c) { c.OnBeforeDownload(b, item, name, callback); });
+    }
+    void OnDownloadUpdated(const BrowserRef& b, const DownloadItem& item) override
+    {
+        keep([b, item](Client& c) { c.OnDownloadUpdated(b, item); });
+    }
+
+    // From now on client receives everything: first what was kept, then
+    // what comes later (a download begun before keeps its first client).
+    void handOver(const ClientRef& client)
+    {
+        std::vector<Call> kept;
+        kept.swap(calls_);
+        for (Call& call : kept)
+            call(*client);
+        target_ = client;
+    }
+
+private:
+    void keep(Call call)
+    {
+        if (target_)
+            call(*target_);
+        else
+            calls_.push_back(std::move(call));
+    }
+
+    std::vector<Call> calls_;
+    ClientRef target_;
+};
+
+struct Preload {
+    BrowserRef browser;
+    std::shared_ptr<WaitingClient> waiting;
+    wxString url;
+    BrowserSettings settings;
+};
+
 struct EngineState {
     WebKitWebContext* context = nullptr;
     std::shared_ptr<App> app;
@@ -53,7 +136,13 @@ struct EngineState {
     bool running = false;
     int nextId = 1;
     wxString userAgent;
+    std::unique_ptr<Preload> preload;
+    // Browsers that share a web process, each group's first one made
+    // unrelated, the others related to a member.
+    std::vector<std::vector<std::weak_ptr<Browser>>> processGroups;
 };
+
+void closePreload();
 
 EngineState& state()
 {
@@ -75,6 +164,11 @@ std::string utf8(const wxString& text)
 struct Link {
     BrowserRef browser;
     WebKitUserContentManager* contentManager = nullptr; // referenced
+    // After a failed load the view shows the engine's error at the failed
+    // address, where a reload can then bring the page. The error page comes
+    // as a load of its own: no page of the server, so it raises nothing.
+    enum class ErrorPage { None, Requested, Loading } errorPage = ErrorPage::None;
+    std::string errorPageUri;
 };
 
 WebKitWebView* webView(const Browser& b)
@@ -86,7 +180,19 @@ WebKitWebView* webView(const Browser& b)
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
-    BrowserRef browser = static_cast<Link*>(data)->browser;
+    Link* link = static_cast<Link*>(data);
+    if (event == WEBKIT_LOAD_STARTED) {
+        // Any other load (one the user started meanwhile) ends the error page.
+        const gchar* uri = webkit_web_view_get_uri(view);
+        const bool errorPage = link->errorPage == Link::ErrorPage::Requested && uri && link->errorPageUri == uri;
+        link->errorPage = errorPage ? Link::ErrorPage::Loading : Link::ErrorPage::None;
+    }
+    if (link->errorPage == Link::ErrorPage::Loading) {
+        if (event == WEBKIT_LOAD_FINISHED)
+            link->errorPage = Link::ErrorPage::None;
+        return;
+    }
+    BrowserRef browser = link->browser;
     ClientRef client = BrowserAccess::client(*browser);
     Frame frame{fromUtf8(webkit_web_view_get_uri(view)), wxString(), true};
     switch (event) {
@@ -115,18 +221,33 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     }
 }
 
-gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingUri, GError* error, gpointer data)
+gboolean onLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* failingUri, GError* error, gpointer data)
 {
-    BrowserRef browser = static_cast<Link*>(data)->browser;
+    Link* link = static_cast<Link*>(data);
+    // The error page's own load, stopped by another one: nothing to report.
+    if (link->errorPage == Link::ErrorPage::Loading)
+        return TRUE;
+    BrowserRef browser = link->browser;
     BrowserAccess::loadFailed(*browser) = true;
     // A response turned into a download interrupts the load: not an error.
     const bool becameDownload = error->domain == WEBKIT_POLICY_ERROR
         && error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE;
-    if (!becameDownload) {
-        LoadError e{fromUtf8(g_quark_to_string(error->domain)), error->code, fromUtf8(error->message)};
-        BrowserAccess::client(*browser)->OnLoadError(browser, Frame{fromUtf8(failingUri), wxString(), true}, e);
-    }
-    // No error page of WebKit's own: it would arrive as a load of its own.
+    if (becameDownload)
+        return TRUE;
+    LoadError e{fromUtf8(g_quark_to_string(error->domain)), error->code, fromUtf8(error->message)};
+    BrowserAccess::client(*browser)->OnLoadError(browser, Frame{fromUtf8(failingUri), wxString(), true}, e);
+    // A stopped load leaves the page as it was.
+    if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED)
+        return TRUE;
+    // The engine's error text, as WebKit's own error page shows it, loaded
+    // here so that its load is known for what it is (onLoadChanged).
+    gchar* text = g_markup_escape_text(error->message ? error->message : "", -1);
+    gchar* html = g_strdup_printf("<html><body>%s</body></html>", text);
+    link->errorPage = Link::ErrorPage::Requested;
+    link->errorPageUri = failingUri ? failingUri : "";
+    webkit_web_view_load_alternate_html(view, html, failingUri, nullptr);
+    g_free(html);
+    g_free(text);
     return TRUE;
 }
 
@@ -206,7 +327,7 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     BrowserAccess::client(*browser) = std::move(client);
     BrowserAccess::host(*browser) = std::move(host);
 
-    Link* link = new Link{browser, contentManager};
+    Link* link = new Link{browser, contentManager, Link::ErrorPage::None, std::string()};
     g_object_set_data(G_OBJECT(view), browserKey, link);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), link);
     g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), link);
@@ -506,6 +627,7 @@ void shutdown()
     if (!e.running)
         return;
     e.running = false;
+    closePreload();
     e.app.reset();
     // Views still open keep the context until they go; its processes end with it.
     g_object_unref(e.context);
@@ -522,12 +644,64 @@ bool currentlyOnUiThread()
     return state().uiThread && g_thread_self() == state().uiThread;
 }
 
-bool createBrowser(const ClientRef& client, const wxString& url, const BrowserSettings& browserSettings)
+namespace {
+
+void closePreload()
+{
+    std::unique_ptr<Preload> preload = std::move(state().preload);
+    if (preload && !preload->browser->IsClosed())
+        gtk_widget_destroy(GTK_WIDGET(preload->browser->GetWindowHandle()));
+}
+
+// The preload, when it is the browser asked for; else it is closed.
+std::unique_ptr<Preload> takePreload(const wxString& url, const BrowserSettings& settings)
 {
     EngineState& e = state();
-    if (!e.running || !client)
-        return false;
+    if (!e.preload)
+        return nullptr;
+    if (e.preload->url != url || e.preload->settings.fileAccessFromFileUrls != settings.fileAccessFromFileUrls
+        || e.preload->browser->IsClosed()) {
+        closePreload();
+        return nullptr;
+    }
+    return std::move(e.preload);
+}
 
+// A web process of its own costs some 40-70 MB; a view that shares one, a
+// few MB. Browsers therefore share web processes, up to this many in one:
+// a page that crashes its process takes the others of its group with it,
+// and no more.
+const size_t browsersPerWebProcess = 4;
+
+// A member of a group with room left, to relate a new view to (group then
+// names that group); null when the new view starts a group of its own.
+WebKitWebView* relatedViewFor(std::vector<std::weak_ptr<Browser>>*& group)
+{
+    auto& groups = state().processGroups;
+    for (auto g = groups.begin(); g != groups.end();) {
+        auto& members = *g;
+        members.erase(std::remove_if(members.begin(), members.end(),
+                                     [](const std::weak_ptr<Browser>& m) {
+                                         const BrowserRef b = m.lock();
+                                         return !b || b->IsClosed();
+                                     }),
+                      members.end());
+        if (members.empty()) {
+            g = groups.erase(g);
+            continue;
+        }
+        if (members.size() < browsersPerWebProcess) {
+            group = &members;
+            return webView(*members.front().lock());
+        }
+        ++g;
+    }
+    return nullptr;
+}
+
+BrowserRef newBrowser(const ClientRef& client, const BrowserSettings& browserSettings)
+{
+    EngineState& e = state();
     WebKitSettings* settings = webkit_settings_new();
     if (!e.userAgent.empty())
         webkit_settings_set_user_agent(settings, utf8(e.userAgent).c_str());
@@ -539,18 +713,62 @@ bool createBrowser(const ClientRef& client, const wxString& url, const BrowserSe
     webkit_settings_set_print_backgrounds(settings, FALSE);
 
     WebKitUserContentManager* contentManager = newContentManager();
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
-        "web-context", e.context,
-        "settings", settings,
-        "user-content-manager", contentManager,
-        nullptr));
+    std::vector<std::weak_ptr<Browser>>* group = nullptr;
+    WebKitWebView* related = relatedViewFor(group);
+    auto* view = related
+        ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
+              "related-view", related,
+              "settings", settings,
+              "user-content-manager", contentManager,
+              nullptr))
+        : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
+              "web-context", e.context,
+              "settings", settings,
+              "user-content-manager", contentManager,
+              nullptr));
     g_object_unref(settings);
 
     BrowserRef browser = adopt(view, contentManager, client, ClientRef());
+    if (!group)
+        group = &e.processGroups.emplace_back();
+    group->push_back(browser);
+    return browser;
+}
+
+} // namespace
+
+bool createBrowser(const ClientRef& client, const wxString& url, const BrowserSettings& browserSettings)
+{
+    EngineState& e = state();
+    if (!e.running || !client)
+        return false;
+
+    if (std::unique_ptr<Preload> preload = takePreload(url, browserSettings)) {
+        BrowserAccess::client(*preload->browser) = client;
+        client->OnAfterCreated(preload->browser);
+        preload->waiting->handOver(client);
+        return true;
+    }
+    BrowserRef browser = newBrowser(client, browserSettings);
     client->OnAfterCreated(browser);
     if (!url.empty() && !browser->IsClosed())
-        webkit_web_view_load_uri(view, utf8(url).c_str());
+        webkit_web_view_load_uri(webView(*browser), utf8(url).c_str());
     return true;
+}
+
+void preloadBrowser(const wxString& url, const BrowserSettings& settings)
+{
+    EngineState& e = state();
+    if (!e.running || url.empty())
+        return;
+    closePreload();
+    auto preload = std::make_unique<Preload>();
+    preload->waiting = std::make_shared<WaitingClient>();
+    preload->url = url;
+    preload->settings = settings;
+    preload->browser = newBrowser(preload->waiting, settings);
+    webkit_web_view_load_uri(webView(*preload->browser), utf8(url).c_str());
+    e.preload = std::move(preload);
 }
 
 // --- Browser operations -------------------------------------------------------

@@ -146,6 +146,14 @@ struct BrowserSettings {
 // engine is not running.
 bool createBrowser(const ClientRef& client, const wxString& url, const BrowserSettings& settings);
 
+// Starts a browser loading url before anything shows it, so that the
+// engine's processes start and the page loads while the window is still
+// being built. The next createBrowser takes it over when it asks for the
+// same url and settings: its client then receives OnAfterCreated and what
+// the browser reported so far, in order. Any other createBrowser, and
+// shutdown(), close it unused. Nothing happens when the engine is not running.
+void preloadBrowser(const wxString& url, const BrowserSettings& settings);
+
 using ScriptCallback = std::function<void(bool ok, const wxString& result)>;
 using PdfPrintCallback = std::function<void(const wxString& path, bool ok)>;
 

@@ -40,14 +40,29 @@ bool wxWebViewChromium::createControl(wxWindow* parent, wxWindowID id, const wxP
     return true;
 }
 
+namespace {
+
+// What the browser of every view allows.
+engine::BrowserSettings viewBrowserSettings()
+{
+    engine::BrowserSettings settings;
+    settings.fileAccessFromFileUrls = true;
+    return settings;
+}
+
+} // namespace
+
+void wxWebViewChromium::Preload(const wxString& url)
+{
+    engine::preloadBrowser(url, viewBrowserSettings());
+}
+
 bool wxWebViewChromium::Create(wxWindow* parent, wxWindowID id, const wxString& url, const wxPoint& pos,
                                const wxSize& size, long style, const wxString& name)
 {
     if (!createControl(parent, id, pos, size, style, name))
         return false;
-    engine::BrowserSettings settings;
-    settings.fileAccessFromFileUrls = true;
-    if (engine::createBrowser(m_clientHandler, url, settings))
+    if (engine::createBrowser(m_clientHandler, url, viewBrowserSettings()))
         Bind(wxEVT_SIZE, &wxWebViewChromium::OnSize, this);
     return true;
 }

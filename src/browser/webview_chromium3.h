@@ -44,6 +44,11 @@ public:
                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
                 const wxString& name = wxASCII_STR(wxWebViewNameStr));
 
+    // Has the engine start loading url for the next view created on it (the
+    // first tab), while the window is still being built; see
+    // engine::preloadBrowser. Nothing happens when the engine is not running.
+    static void Preload(const wxString& url);
+
     wxString GetCurrentTitle() const override;
     wxString GetCurrentURL() const override;
     wxString GetPageSource() const override;

@@ -70,6 +70,7 @@ HttpResponse httpGet(const wxString& url, std::optional<std::size_t> keepBodyUpT
     const CURLcode result = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
     response.transferred = result == CURLE_OK && !sink.overrun;
+    response.tooLarge = sink.overrun || result == CURLE_FILESIZE_EXCEEDED;
     if (!response.transferred)
         wxLogTrace("mgx-http", "GET %s: %s", url, wxString::FromUTF8(*error ? error : curl_easy_strerror(result)));
     response.body = std::move(sink.body);

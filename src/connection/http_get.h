@@ -18,6 +18,7 @@ struct HttpResponse {
     bool transferred = false;
     long status = 0;
     std::string body; // raw bytes, only when the caller asked to keep them
+    bool tooLarge = false; // refused: the body was, or was announced, over the limit
 
     bool succeeded() const { return transferred && status >= 200 && status <= 299; }
 };

@@ -3,7 +3,10 @@
 #include "globals.h"
 #include "http_get.h"
 #include "server_connection.h"
+#include "unicode_text.h"
+#include "xml_loading.h"
 
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
@@ -18,23 +21,32 @@ bool downloadInterface()
     const wxString url =
         serverUrl() + "/default/" + currentLanguage.Left(2) + "/client-" + moduleLetter + ".xml";
     const HttpResponse response = httpGet(url, maxInterfaceBytes);
+    if (response.tooLarge) {
+        wxLogError(L"E4601 Description de l'interface refusée : plus de %d Mo (%s)",
+                   static_cast<int>(maxInterfaceBytes / (1024 * 1024)), url);
+        return false;
+    }
     if (!response.succeeded())
         return false;
 
     interfaceText = wxString::FromUTF8(response.body.data(), response.body.size());
+    if (!holdsOnlyUnicode(interfaceText))
+        return false; // no XML, and the toolkit could not encode it
 
-    // Parsed aside, so that a broken description leaves the previous document.
+    // A broken description leaves the previous document.
     const wxScopedCharBuffer utf8 = interfaceText.utf8_str();
     wxMemoryInputStream input(utf8.data(), utf8.length());
-    wxXmlDocument document;
-    if (!document.Load(input, "UTF-8"))
+    switch (loadXml(input, interfaceDocument)) {
+    case XmlLoad::Loaded:
+        return true;
+    case XmlLoad::TooDeep:
+        wxLogError(L"E4602 Description de l'interface refusée : plus de %d niveaux d'imbrication (%s)",
+                   maxXmlDepth, url);
         return false;
-    // The tree is handed over, not copied: the toolkit's copy takes minutes
-    // on a large description.
-    interfaceDocument.SetDocumentNode(document.DetachDocumentNode());
-    interfaceDocument.SetVersion(document.GetVersion());
-    interfaceDocument.SetFileEncoding(document.GetFileEncoding());
-    return true;
+    case XmlLoad::Malformed:
+        break;
+    }
+    return false;
 }
 
 } // namespace mgx

@@ -52,6 +52,9 @@ bool connectToServer()
     for (;;) {
         if (firstRun)
             return false;
+        // What the download reported (a description refused for its size)
+        // shows before the question, not on top of it.
+        wxLog::FlushActive();
         wxString entered = serverAddress;
         if (!prompt(entered))
             return false;

@@ -1,5 +1,8 @@
 #include "interface_text.h"
 
+#include "unicode_text.h"
+#include "xml_loading.h"
+
 #include <wx/convauto.h>
 #include <wx/ffile.h>
 #include <wx/log.h>
@@ -9,10 +12,12 @@ namespace mgx {
 
 bool parseInterfaceText(const wxString& text, wxXmlDocument& doc)
 {
+    if (!holdsOnlyUnicode(text))
+        return false; // no XML, and the toolkit could not encode it
     const wxScopedCharBuffer bytes = text.utf8_str();
     wxMemoryInputStream stream(bytes.data(), bytes.length());
     wxLogNull quiet;
-    if (!doc.Load(stream, "UTF-8"))
+    if (loadXml(stream, doc) != XmlLoad::Loaded)
         return false;
     return doc.GetRoot() != nullptr;
 }

@@ -9,6 +9,8 @@
 #include <wx/ribbon/toolbar.h>
 #include <wx/settings.h>
 
+#include <string_view>
+
 namespace mgx {
 
 namespace {
@@ -53,6 +55,69 @@ wxRibbonMetroArtProvider::wxRibbonMetroArtProvider(bool set_colour_scheme)
     SetFont(wxRIBBON_ART_PANEL_LABEL_FONT, font);
     SetColourScheme(wxColour(255, 255, 255), wxColour(120, 174, 229), wxColour(0, 0, 0));
     m_panel_x_separation_size = 2;
+}
+
+bool wxRibbonMetroArtProvider::SizeKey::operator==(const SizeKey& o) const
+{
+    return label == o.label && kind == o.kind && size == o.size && minWidth == o.minWidth && largeW == o.largeW &&
+           largeH == o.largeH && smallW == o.smallW && smallH == o.smallH;
+}
+
+size_t wxRibbonMetroArtProvider::SizeKeyHash::operator()(const SizeKey& k) const
+{
+    size_t h = std::hash<std::wstring_view>()(std::wstring_view(k.label.wc_str(), k.label.length()));
+    for (int v : {k.kind, k.size, k.minWidth, k.largeW, k.largeH, k.smallW, k.smallH})
+        h = h * 31 + std::hash<int>()(v);
+    return h;
+}
+
+void wxRibbonMetroArtProvider::SetFont(int id, const wxFont& font)
+{
+    buttonSizes_.clear();
+    textWidths_.clear();
+    wxRibbonMSWArtProvider::SetFont(id, font);
+}
+
+bool wxRibbonMetroArtProvider::GetButtonBarButtonSize(wxDC& dc, wxWindow* wnd, wxRibbonButtonKind kind,
+                                                      wxRibbonButtonBarButtonState size, const wxString& label,
+                                                      wxCoord text_min_width, wxSize bitmap_size_large,
+                                                      wxSize bitmap_size_small, wxSize* button_size,
+                                                      wxRect* normal_region, wxRect* dropdown_region)
+{
+    const SizeKey key{label,
+                      kind,
+                      size,
+                      text_min_width,
+                      bitmap_size_large.x,
+                      bitmap_size_large.y,
+                      bitmap_size_small.x,
+                      bitmap_size_small.y};
+    auto it = buttonSizes_.find(key);
+    if (it == buttonSizes_.end()) {
+        SizeValue value{};
+        value.fits = wxRibbonMSWArtProvider::GetButtonBarButtonSize(dc, wnd, kind, size, label, text_min_width,
+                                                                    bitmap_size_large, bitmap_size_small,
+                                                                    &value.button, &value.normal, &value.dropdown);
+        it = buttonSizes_.emplace(key, value).first;
+    }
+    const SizeValue& value = it->second;
+    if (value.fits) {
+        *button_size = value.button;
+        *normal_region = value.normal;
+        *dropdown_region = value.dropdown;
+    }
+    return value.fits;
+}
+
+wxCoord wxRibbonMetroArtProvider::GetButtonBarButtonTextWidth(wxDC& dc, const wxString& label,
+                                                              wxRibbonButtonKind kind,
+                                                              wxRibbonButtonBarButtonState size)
+{
+    const SizeKey key{label, kind, size, 0, 0, 0, 0, 0};
+    auto it = textWidths_.find(key);
+    if (it == textWidths_.end())
+        it = textWidths_.emplace(key, wxRibbonMSWArtProvider::GetButtonBarButtonTextWidth(dc, label, kind, size)).first;
+    return it->second;
 }
 
 wxRibbonArtProvider* wxRibbonMetroArtProvider::Clone() const

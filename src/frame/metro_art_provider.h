@@ -5,6 +5,8 @@
 
 #include <wx/ribbon/art.h>
 
+#include <unordered_map>
+
 namespace mgx {
 
 class wxRibbonMetroArtProvider : public wxRibbonMSWArtProvider {
@@ -27,11 +29,38 @@ public:
                              const wxString& label, const wxBitmap& bitmap_large,
                              const wxBitmap& bitmap_small) override;
     void DrawToolBarBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
+
+    // Button sizes are measured once per label and layout: a button bar asks
+    // again for every button at every layout, and measuring text was most of
+    // the time a large ribbon took to build. A new font forgets them.
+    void SetFont(int id, const wxFont& font) override;
+    bool GetButtonBarButtonSize(wxDC& dc, wxWindow* wnd, wxRibbonButtonKind kind, wxRibbonButtonBarButtonState size,
+                                const wxString& label, wxCoord text_min_width, wxSize bitmap_size_large,
+                                wxSize bitmap_size_small, wxSize* button_size, wxRect* normal_region,
+                                wxRect* dropdown_region) override;
+    wxCoord GetButtonBarButtonTextWidth(wxDC& dc, const wxString& label, wxRibbonButtonKind kind,
+                                        wxRibbonButtonBarButtonState size) override;
     void DrawToolGroupBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override;
     void DrawTool(wxDC& dc, wxWindow* wnd, const wxRect& rect, const wxBitmap& bitmap, wxRibbonButtonKind kind,
                   long state) override;
 
 private:
+    struct SizeKey {
+        wxString label;
+        int kind, size, minWidth, largeW, largeH, smallW, smallH;
+        bool operator==(const SizeKey& o) const;
+    };
+    struct SizeKeyHash {
+        size_t operator()(const SizeKey& k) const;
+    };
+    struct SizeValue {
+        bool fits;
+        wxSize button;
+        wxRect normal, dropdown;
+    };
+    std::unordered_map<SizeKey, SizeValue, SizeKeyHash> buttonSizes_;
+    std::unordered_map<SizeKey, wxCoord, SizeKeyHash> textWidths_;
+
     // A filled box with a one-pixel border in the hover or pressed colours.
     void drawHighlight(wxDC& dc, const wxRect& rect, bool pressed);
     void drawExtensionGlyph(wxDC& dc, const wxRect& area);

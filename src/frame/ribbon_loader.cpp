@@ -4,11 +4,13 @@
 #include "logic_frame.h"
 
 #include "globals.h"
+#include "interface_download.h"
 #include "interface_text.h"
 #include "ribbon_builder.h"
 #include "ribbon_model.h"
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -112,6 +114,16 @@ void LogicFrame::onAfterDownload(wxCommandEvent& event)
     const wxString path = event.GetString();
     if (!isMenuDownload(path))
         return;
+
+    // Over the limit of the start-up download it is refused unread: reading
+    // and parsing it would hold the window for as long as that takes.
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size != wxInvalidSize && size > maxInterfaceBytes) {
+        wxRemoveFile(path);
+        wxLogError(L"E4603 Fichier menu.xml refusé : plus de %d Mo",
+                   static_cast<int>(maxInterfaceBytes / (1024 * 1024)));
+        return;
+    }
 
     const wxString text = readDownloadedText(path);
     wxRemoveFile(path);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
+#include <optional>
+#include <string>
+
 using mgx::test::TempDir;
 using mgx::test::writeFile;
 
@@ -55,20 +58,29 @@ TEST_F(DescriptorTest, AbsentAttributesBecomeEmpty)
 
 TEST_F(DescriptorTest, RefusedDescriptors)
 {
+    // Deep enough to overflow the stack if it were taken in.
+    std::string deep = "<app name=\"x\">";
+    for (int i = 0; i < 400000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 400000; ++i)
+        deep += "</a>";
+    deep += "</app>";
+
     struct Case {
         const char* what;
-        const char* content; // nullptr: no file
+        std::optional<std::string> content; // none: no file
     } cases[] = {
-        {"missing", nullptr},
+        {"missing", std::nullopt},
         {"root differs in case", "<App name=\"x\"/>"},
         {"other root", "<application name=\"x\"/>"},
         {"not well-formed", "<app name=\"x\">"},
         {"empty", ""},
+        {"nested 400 000 levels deep", deep},
     };
     for (const Case& c : cases) {
         wxRemoveFile(dir / "app.xml");
         if (c.content)
-            writeFile(dir / "app.xml", c.content);
+            writeFile(dir / "app.xml", *c.content);
         mgx::appName = "before";
         EXPECT_FALSE(mgx::readDescriptor()) << c.what;
         EXPECT_EQ(mgx::appName, "before") << c.what;

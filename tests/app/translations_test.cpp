@@ -81,10 +81,14 @@ TEST_F(TranslationsTest, SubFoldersHiddenFilesAndLaterFileWins)
 TEST_F(TranslationsTest, UnicodeAndInvalidUtf8)
 {
     lang("ar.lang", "Gestion comptable = \xd8\xa7\xd9\x84\xd9\x85\xd8\xad\xd8\xa7\xd8\xb3\xd8\xa8\xd8\xa9\n");
-    lang("broken.lang", "Broken = \xff\xfe value\n");
+    lang("broken.lang", "Before = avant\nBroken = \xff\xfe value\nOverlong = \xc0\xaf\nAfter = apr\xc3\xa8s\n");
     mgx::loadTranslations();
     EXPECT_EQ(mgx::translate("Gestion comptable"), wxString::FromUTF8("المحاسبة"));
+    // Only the lines that are not UTF-8 are lost.
     EXPECT_EQ(mgx::translate("Broken"), "Broken");
+    EXPECT_EQ(mgx::translate("Overlong"), "Overlong");
+    EXPECT_EQ(mgx::translate("Before"), "avant");
+    EXPECT_EQ(mgx::translate("After"), wxString::FromUTF8("après"));
 }
 
 TEST_F(TranslationsTest, MissingFolderEmptiesTheTable)

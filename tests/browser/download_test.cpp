@@ -16,6 +16,8 @@ protected:
         WebViewTest::SetUp();
         instances = BrowserEnvironment::get().installFolder() + "/instances";
         wxFileName::Rmdir(instances, wxPATH_RMDIR_RECURSIVE);
+        if (wxFileName::FileExists(instances))
+            wxRemoveFile(instances);
         setSaveDialogFunction([this](const SaveDialogRequest& request) {
             dialogRequests.push_back(request.proposedName);
             return dialogAnswer;
@@ -40,6 +42,7 @@ protected:
     wxString instances;
     std::vector<wxString> dialogRequests;
     wxString dialogAnswer;
+    CapturedLog log;
 };
 
 TEST_F(DownloadTest, MenuXmlIsSavedUnderInstancesWithoutADialog)
@@ -118,6 +121,21 @@ TEST_F(DownloadTest, ABodyCutShortIsNoCompletedDownload)
     pumpFor(300);
     EXPECT_EQ(completedPaths(), (std::vector<wxString>{instances + "/menu.xml"}));
     EXPECT_FALSE(exists(instances + "/short.xml"));
+    EXPECT_EQ(log.errors(), std::vector<wxString>{L"E4604 T\u00e9l\u00e9chargement impossible : " + instances +
+                                                  "/short.xml"});
+}
+
+// Without a folder to save it in, the file is lost: the user is told where it
+// should have gone, once.
+TEST_F(DownloadTest, AFileThatCannotBeSavedIsReported)
+{
+    writeFile(instances, "a file where the folder should be");
+    view->LoadURL(url("/menu.xml"));
+    ASSERT_TRUE(pumpUntil([&] { return !log.errors().empty(); }));
+    pumpFor(300);
+    EXPECT_EQ(log.errors(), std::vector<wxString>{L"E4604 T\u00e9l\u00e9chargement impossible : " + instances +
+                                                  "/menu.xml"});
+    EXPECT_TRUE(completedPaths().empty());
 }
 
 } // namespace

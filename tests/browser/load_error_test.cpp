@@ -23,11 +23,17 @@ TEST_F(LoadErrorTest, ARefusedConnectionIsAConnectionError)
     EXPECT_EQ(error.number, wxWEBVIEW_NAV_ERR_CONNECTION);
     EXPECT_EQ(error.url, address);
     EXPECT_FALSE(error.string.empty());
+    // The engine's error shows at the failed address (where a reload would
+    // try again), and its page raises nothing more: no load, no history entry.
+    EXPECT_TRUE(pumpUntil([&] { return view->GetCurrentURL() == address && !view->IsBusy(); }));
     pumpFor(300);
-    // Nothing else: no load of an error page, no history entry.
     EXPECT_EQ(events->events().size(), 1u);
     EXPECT_EQ(view->history().items().size(), 1u);
-    EXPECT_EQ(view->GetCurrentURL(), url("/a.html"));
+
+    // The next page loads as any other.
+    view->LoadURL(url("/a.html"));
+    EXPECT_TRUE(pumpUntil([&] { return events->count(wxEVT_WEBVIEW_LOADED) == 1; }));
+    EXPECT_EQ(view->history().items().size(), 2u);
 }
 
 TEST_F(LoadErrorTest, AStoppedLoadIsCancelled)

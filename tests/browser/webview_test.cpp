@@ -183,10 +183,13 @@ TEST_F(WebViewTest, InvalidZoomStepIsStoredAndReportedButLeavesTheEngineZoom)
 {
     view->SetZoom(wxWEBVIEW_ZOOM_LARGE);
     AssertCatcher asserts;
-    view->SetZoom(static_cast<wxWebViewZoom>(42));
+    // Past the last step yet a value of the type (its range is 0 to 7):
+    // 42 would be undefined behaviour before the view even sees it.
+    const auto invalid = static_cast<wxWebViewZoom>(wxWEBVIEW_ZOOM_LARGEST + 1);
+    view->SetZoom(invalid);
     ASSERT_EQ(AssertCatcher::failures().size(), 1u);
     EXPECT_EQ(AssertCatcher::failures()[0].condition, "false");
-    EXPECT_EQ(view->GetZoom(), static_cast<wxWebViewZoom>(42));
+    EXPECT_EQ(view->GetZoom(), invalid);
     EXPECT_NEAR(view->GetZoomFactor(), std::pow(1.2, 0.5), 1e-6);
 
     view->SetZoomType(wxWEBVIEW_ZOOM_TYPE_TEXT);

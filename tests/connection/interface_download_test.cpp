@@ -1,6 +1,7 @@
 #include "interface_download.h"
 #include "saved_globals.h"
 #include "test_servers.h"
+#include "xml_loading.h"
 
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
@@ -39,6 +40,18 @@ std::string xmlOfSize(std::size_t size)
     return xml + tail;
 }
 
+// levels nested elements, the deepest holding text: 7 bytes a level.
+std::string nested(int levels)
+{
+    std::string xml;
+    for (int i = 0; i < levels; ++i)
+        xml += "<ui>";
+    xml += "t";
+    for (int i = 0; i < levels; ++i)
+        xml += "</ui>";
+    return xml;
+}
+
 class DownloadTest : public testing::Test {
 protected:
     void SetUp() override
@@ -67,7 +80,7 @@ struct AnswerCase {
     test::PhpServer::Answer answer;
     bool ok;
     bool takesBody;   // interfaceText holds the body afterwards
-    bool logsError;   // the XML library reported a parse error
+    bool logsError;   // an error was logged: the XML library's, or the refusal of a size or depth
 };
 
 class DownloadAnswerTest : public DownloadTest, public testing::WithParamInterface<AnswerCase> {};
@@ -101,9 +114,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, DownloadAnswerTest, testing::Values(
     AnswerCase{"EmptyBody", {200, ""}, false, true, true},
     AnswerCase{"BrokenXml", {200, "<ui><page></ui>"}, false, true, true},
     AnswerCase{"NotUtf8", {200, "<ui label=\"Donn\xe9" "es\"/>"}, false, true, true},
+    AnswerCase{"BeyondUnicode", {200, "<ui label=\"\xf4\x90\x80\x80\"/>"}, false, true, false},
     AnswerCase{"AtTheSizeLimit", {200, xmlOfSize(maxInterfaceBytes)}, true, true, false},
-    AnswerCase{"OverTheLimitAnnounced", {200, xmlOfSize(maxInterfaceBytes + 1), "", true}, false, false, false},
-    AnswerCase{"OverTheLimitUnannounced", {200, xmlOfSize(maxInterfaceBytes + 1)}, false, false, false}),
+    AnswerCase{"OverTheLimitAnnounced", {200, xmlOfSize(maxInterfaceBytes + 1), "", true}, false, false, true},
+    AnswerCase{"OverTheLimitUnannounced", {200, xmlOfSize(maxInterfaceBytes + 1)}, false, false, true},
+    AnswerCase{"NestedTooDeep", {200, nested(maxXmlDepth)}, false, true, true},
+    AnswerCase{"NestedEightHundredThousandLevels", {200, nested(800000)}, false, true, true}),
     answerName);
 
 TEST_F(DownloadTest, DecodesTheBodyFromUtf8)
@@ -176,6 +192,23 @@ TEST_F(DownloadTest, ASecondDownloadReplacesTextAndDocument)
     EXPECT_FALSE(downloadInterface());
     EXPECT_EQ(interfaceText, "<menu><page label=\"B\"/></menu>");
     EXPECT_EQ(rootName(), "menu");
+}
+
+// The refusals say what was refused, from where.
+TEST_F(DownloadTest, RefusalsOfSizeAndDepthAreReportedWithTheirCode)
+{
+    const wxString url = "http://" + wxString(server.address()) + wxString(descriptionPath);
+    server.answer(descriptionPath, {200, xmlOfSize(maxInterfaceBytes + 1)});
+    EXPECT_FALSE(downloadInterface());
+    EXPECT_EQ(log.errors(), std::vector<wxString>{wxString(L"E4601 Description de l'interface refusée : plus de 8 Mo (") +
+                                                  url + ")"});
+
+    log.clear();
+    server.answer(descriptionPath, {200, nested(maxXmlDepth)});
+    EXPECT_FALSE(downloadInterface());
+    EXPECT_EQ(log.errors(),
+              std::vector<wxString>{wxString(L"E4602 Description de l'interface refusée : plus de 1000 niveaux "
+                                             L"d'imbrication (") + url + ")"});
 }
 
 TEST_F(DownloadTest, RefusedConnectionFailsAndKeepsThePrevious)

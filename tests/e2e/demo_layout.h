@@ -24,6 +24,9 @@ constexpr Point customers{31, 55};   // "Clients", sid "/customers"
 constexpr Point customerNew{88, 55}; // "Nouveau client", sid "#customer-new"
 // Buttons of the page "Édition".
 constexpr Point printPdf{256, 55}; // "Imprimer en PDF", PRINT_PDF
+// Page tab "Serveur" and its first button, "Démarrer les serveurs" (START_SERVER).
+constexpr Point serverTab{505, 14};
+constexpr Point startServers{48, 55};
 // Buttons of the page "Affichage".
 constexpr Point language{313, 55}; // "Langue", LANG
 constexpr Point menus{462, 55};    // "Menus", sid "/menus"

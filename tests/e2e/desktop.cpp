@@ -1,5 +1,7 @@
 #include "desktop.h"
 
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <sstream>
 
@@ -89,6 +91,24 @@ bool Desktop::focus(WindowId window) const
     return run({"xdotool", "windowfocus", "--sync", std::to_string(window)}).ok();
 }
 
+bool Desktop::close(WindowId window) const
+{
+    Display* display = XOpenDisplay(display_.c_str());
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+    return sent != 0;
+}
+
 bool Desktop::key(const std::string& keys) const
 {
     return run({"xdotool", "key", "--clearmodifiers", keys}).ok();
@@ -110,6 +130,14 @@ bool Desktop::clickIn(WindowId window, int x, int y) const
 {
     const std::optional<Geometry> g = geometry(window);
     return g && click(g->x + x, g->y + y);
+}
+
+bool Desktop::contextClickIn(WindowId window, int x, int y) const
+{
+    const std::optional<Geometry> g = geometry(window);
+    return g && run({"xdotool", "mousemove", std::to_string(g->x + x), std::to_string(g->y + y), "sleep", "0.15",
+                     "click", "3"})
+                    .ok();
 }
 
 bool Desktop::screenshot(WindowId window, const std::string& pngPath) const

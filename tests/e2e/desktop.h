@@ -35,10 +35,14 @@ public:
     std::string tree() const;
 
     bool focus(WindowId window) const;
+    // Asks the window to close, as a window manager's close button does
+    // (WM_DELETE_WINDOW); xdotool can only destroy it.
+    bool close(WindowId window) const;
     bool key(const std::string& keys) const; // xdotool key names, e.g. "ctrl+shift+w"
     bool type(const std::string& text) const;
     bool click(int x, int y) const;          // screen coordinates
     bool clickIn(WindowId window, int x, int y) const; // coordinates inside the window
+    bool contextClickIn(WindowId window, int x, int y) const; // the right button
 
     bool screenshot(WindowId window, const std::string& pngPath) const;
     bool screenshotRoot(const std::string& pngPath) const;

@@ -17,12 +17,14 @@ int runCounter = 0;
 
 } // namespace
 
-MgxRun::MgxRun(const DemoInstall& install, const UserProfile& profile, std::vector<std::string> arguments)
+MgxRun::MgxRun(const DemoInstall& install, const UserProfile& profile, std::vector<std::string> arguments,
+               std::vector<std::string> launcher)
     : install_(install), profile_(profile)
 {
     outputFile_ = install.scratch("mgx-" + std::to_string(++runCounter) + ".out");
     SpawnOptions options;
-    options.argv = {install.path("mgx")};
+    options.argv = std::move(launcher);
+    options.argv.push_back(install.path("mgx"));
     options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
     options.environment = profile.environment();
     options.environment["DISPLAY"] = Session::desktop().display();

@@ -19,7 +19,11 @@ class UserProfile;
 
 class MgxRun {
 public:
-    MgxRun(const DemoInstall& install, const UserProfile& profile, std::vector<std::string> arguments = {});
+    // launcher: a program that runs the shell as its own child (its command
+    // line, the shell's path and arguments follow), for example strace; pid()
+    // is then the launcher's.
+    MgxRun(const DemoInstall& install, const UserProfile& profile, std::vector<std::string> arguments = {},
+           std::vector<std::string> launcher = {});
     ~MgxRun();
     MgxRun(const MgxRun&) = delete;
     MgxRun& operator=(const MgxRun&) = delete;
@@ -36,6 +40,8 @@ public:
     std::optional<WindowId> waitForWindowOtherThan(const std::vector<WindowId>& known, Millis limit = 30000ms);
     std::vector<WindowId> visibleWindows() const;
 
+    // The file that receives its standard output and error.
+    const std::string& outputFile() const { return outputFile_; }
     // Its output and the display's windows, for failure messages.
     std::string describe() const;
 

@@ -2,6 +2,7 @@
 #include "control_ids.h"
 #include "download_events.h"
 #include "frame_fixture.h"
+#include "interface_download.h"
 
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
@@ -97,6 +98,38 @@ TEST_F(AfterDownloadTest, BrokenTextIsReportedOnceAndNotRetried)
     // A good one afterwards is applied.
     download("menu.xml", mgx::test::readFile(mgx::test::fixturePath("faults.xml")));
     EXPECT_EQ(pages(), 4u);
+}
+
+// Over the start-up download's limit, or nested beyond any real description:
+// refused with a message, the file removed, the ribbon kept.
+TEST_F(AfterDownloadTest, OversizedOrDeeplyNestedFilesAreRefused)
+{
+    std::string large = "<r><main><ui><page ui='1' label='L' img='b'><panel label='P'>";
+    while (large.size() <= maxInterfaceBytes)
+        large += "<button label='B' img='b' sid='/t'/>\n";
+    large += "</panel></page></ui></main></r>";
+    std::string deep = "<r><main><ui>";
+    for (int i = 0; i < 500000; ++i)
+        deep += "<x>";
+    for (int i = 0; i < 500000; ++i)
+        deep += "</x>";
+    deep += "</ui></main></r>";
+
+    const struct {
+        const char* what;
+        const std::string& bytes;
+        wxString error;
+    } cases[] = {
+        {"oversized", large, L"E4603 Fichier menu.xml refus\u00e9 : plus de 8 Mo"},
+        {"nested 500 000 levels deep", deep, "E4559 Noeud invailde"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        download("menu.xml", c.bytes);
+        EXPECT_FALSE(exists(path)) << c.what;
+        EXPECT_EQ(log.errors(), std::vector<wxString>{c.error}) << c.what;
+        EXPECT_EQ(pages(), 2u) << c.what;
+    }
 }
 
 TEST_F(AfterDownloadTest, Latin1FilesAreRead)

@@ -1,0 +1,131 @@
+/* The floor of the benchmarks: the least a GTK program must do to show a
+ * page with WebKitGTK 4.0. A window, a notebook, web views each loaded in
+ * turn. At the first load's end it writes the same line as `mgx` with
+ * MGX_TRACE_STARTUP ("mgx-startup: loaded SECONDS", CLOCK_MONOTONIC).
+ *
+ *   bench_floor URL                 ends at the first load's end
+ *   bench_floor --pss N,N... URL    opens views one after the other (each
+ *                                   unrelated, as plain views are); when
+ *                                   there are N it writes "mgx-pss: N KB
+ *                                   PROCESSES" for itself and every process
+ *                                   it started, and ends after the last N
+ */
+#include "process_memory.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+static void trace(const char* step)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    fprintf(stderr, "mgx-startup: %s %ld.%06ld\n", step, (long)now.tv_sec, now.tv_nsec / 1000);
+    fflush(stderr);
+}
+
+static const char* url;
+static GtkWidget* notebook;
+static int counts[64];
+static int count_total;
+static int next_count;
+static int views;
+static int status = 1;
+static int traced;
+
+/* After the loads the engine settles (its caches, the page's scripts); the
+ * shell's side waits as long. */
+static const guint settle_ms = 1500;
+
+static void open_view(void);
+
+static gboolean measure(gpointer data)
+{
+    (void)data;
+    printf("mgx-pss: %d %ld %d\n", views, bench_tree_pss_kb(getpid()), bench_tree_size(getpid()));
+    fflush(stdout);
+    ++next_count;
+    if (next_count >= count_total) {
+        status = 0;
+        gtk_main_quit();
+    } else {
+        open_view();
+    }
+    return G_SOURCE_REMOVE;
+}
+
+static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
+{
+    (void)view;
+    (void)data;
+    if (event != WEBKIT_LOAD_FINISHED)
+        return;
+    if (!traced) {
+        traced = 1;
+        trace("loaded");
+    }
+    if (count_total == 0) {
+        status = 0;
+        gtk_main_quit();
+        return;
+    }
+    if (views < counts[next_count])
+        open_view();
+    else
+        g_timeout_add(settle_ms, measure, NULL);
+}
+
+static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error, gpointer data)
+{
+    (void)view;
+    (void)event;
+    (void)data;
+    fprintf(stderr, "bench_floor: %s: %s\n", uri, error->message);
+    gtk_main_quit();
+    return FALSE;
+}
+
+static void open_view(void)
+{
+    GtkWidget* view = webkit_web_view_new();
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), NULL);
+    g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), NULL);
+    gtk_widget_show(view);
+    const int page = gtk_notebook_append_page(GTK_NOTEBOOK(notebook), view, NULL);
+    gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), page);
+    ++views;
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url);
+}
+
+int main(int argc, char** argv)
+{
+    trace("init");
+    int arg = 1;
+    if (arg + 1 < argc && strcmp(argv[arg], "--pss") == 0) {
+        for (char* item = strtok(argv[arg + 1], ","); item && count_total < 64; item = strtok(NULL, ","))
+            counts[count_total++] = atoi(item);
+        arg += 2;
+    }
+    if (arg + 1 != argc) {
+        fprintf(stderr, "usage: bench_floor [--pss N,N...] URL\n");
+        return 2;
+    }
+    url = argv[arg];
+    gtk_init(&argc, &argv);
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 1024, 630);
+    notebook = gtk_notebook_new();
+    gtk_container_add(GTK_CONTAINER(window), notebook);
+    open_view();
+    gtk_widget_show_all(window);
+    trace("shown");
+
+    gtk_main();
+    return status;
+}

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Makes the table of scripts/bench from the raw results it collected.
+
+    report.py RESULTS_DIR COMMAND_LINE RUNS
+
+Each figure is a median; the ratio is figure / baseline of the same run."""
+import json
+import os
+import platform
+import statistics
+import subprocess
+import sys
+import time
+from collections import defaultdict
+
+results, command_line, runs = sys.argv[1], sys.argv[2], sys.argv[3]
+
+
+def path(name):
+    return os.path.join(results, name)
+
+
+def lines(name):
+    if not os.path.exists(path(name)):
+        return []
+    with open(path(name)) as f:
+        return [line.split() for line in f if line.strip()]
+
+
+def steps(name):
+    """{step: [ms of each run]} from "RUN STEP MS" lines."""
+    out = defaultdict(list)
+    for words in lines(name):
+        if len(words) == 3:
+            out[words[1]].append(float(words[2]))
+    return out
+
+
+def median(values):
+    return statistics.median(values) if values else None
+
+
+def shell(command):
+    try:
+        return subprocess.run(command, shell=True, capture_output=True, text=True).stdout.strip()
+    except OSError:
+        return ""
+
+
+def benchmarks(name):
+    """{(benchmark name, aggregate): entry} of a Google Benchmark JSON file."""
+    if not os.path.exists(path(name)):
+        return {}
+    with open(path(name)) as f:
+        data = json.load(f)
+    out = {}
+    for entry in data.get("benchmarks", []):
+        base = entry.get("run_name", entry["name"]).split("/")[0]
+        out[(base, entry.get("aggregate_name", ""))] = entry
+    return out
+
+
+def ms(entry, key="real_time"):
+    if not entry:
+        return None
+    factor = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry.get("time_unit", "ns")]
+    return entry[key] * factor
+
+
+def fmt(value, unit="ms", digits=0):
+    if value is None:
+        return "n/a"
+    return f"{value:,.{digits}f} {unit}".replace(",", " ")
+
+
+def ratio(figure, baseline):
+    if figure is None or not baseline:
+        return "n/a"
+    return f"{figure / baseline:.2f}x"
+
+
+def verdict(ok):
+    if ok is None:
+        return "n/a"
+    return "met" if ok else "**missed**"
+
+
+rows = []
+
+# 1 and 2: start-up.
+floor = steps("floor.txt")
+warm = steps("warm.txt")
+floor_cold = steps("floor_cold.txt")
+cold = steps("cold.txt")
+f1, m1 = median(floor["loaded"]), median(warm["loaded"])
+rows.append(("1", "Start-up to first page, stack up (exec to first `wxEVT_WEBVIEW_LOADED`)", fmt(m1),
+             f"{fmt(f1)} (bare GTK + WebKitGTK view)", ratio(m1, f1), "<= 1.1x floor",
+             verdict(None if m1 is None or f1 is None else m1 <= 1.1 * f1)))
+f2, m2 = median(floor_cold["loaded"]), median(cold["loaded"])
+rows.append(("2", "Cold start (the program starts MariaDB and PHP, waits for the probe)", fmt(m2),
+             f"{fmt(f2)} (floor, stack up)", ratio(m2, f2), "<= floor + 2 000 ms",
+             verdict(None if m2 is None or f2 is None else m2 <= f2 + 2000)))
+
+# 3: ribbon.
+ribbon = benchmarks("ribbon.json")
+base_build = ms(ribbon.get(("BM_ToolkitRibbonBaseline", "median")))
+first = ms(ribbon.get(("BM_RibbonFirstBuild", "median")))
+rebuild = ribbon.get(("BM_RibbonRebuilds", "median"))
+slowest = ms(rebuild)
+mean_rebuild = rebuild.get("mean_ms") if rebuild else None
+heap = rebuild.get("heap_MB_per_rebuild") if rebuild else None
+rows.append(("3a", "Ribbon: first `setupUI`, 40 pages x 8 panels x 12 buttons with pictures", fmt(first),
+             f"{fmt(base_build)} (the toolkit alone, same widgets)", ratio(first, base_build), "< 150 ms",
+             verdict(None if first is None else first < 150)))
+rows.append(("3b", "Ribbon: slowest of 20 successive rebuilds (hidden pages kept)", fmt(slowest),
+             fmt(base_build), ratio(slowest, base_build), "< 150 ms each",
+             verdict(None if slowest is None else slowest < 150)))
+rows.append(("3c", "Ribbon: mean rebuild", fmt(mean_rebuild), fmt(base_build), ratio(mean_rebuild, base_build),
+             "< 150 ms", verdict(None if mean_rebuild is None else mean_rebuild < 150)))
+rows.append(("3d", "Ribbon: heap growth per rebuild", fmt(heap, "MB", 1), "", "", "< 2 MB",
+             verdict(None if heap is None else heap < 2)))
+
+# 4: translations.
+tr = benchmarks("translations.json")
+load = tr.get(("BM_LoadTranslations", "median"))
+read = tr.get(("BM_ReadFilesBaseline", "median"))
+load_ms, read_ms = ms(load), ms(read)
+rows.append(("4", "Translations: `loadTranslations`, 50 files, 20 000 entries",
+             f"{fmt(load_ms, digits=1)} (CPU {fmt(ms(load, 'cpu_time'), digits=1)})",
+             f"{fmt(read_ms, digits=1)} (reading the files' text)", ratio(load_ms, read_ms), "< 20 ms",
+             verdict(None if load_ms is None else load_ms < 20)))
+
+
+# 5: memory per tab.
+def pss(name):
+    """{views: [MB of each run]} from "RUN mgx-pss: VIEWS KB PROCESSES" lines."""
+    out = defaultdict(list)
+    for words in lines(name):
+        if len(words) == 5 and words[1] == "mgx-pss:":
+            out[int(words[2])].append(int(words[3]) / 1024.0)
+    return out
+
+
+pf, pt = pss("pss_floor.txt"), pss("pss_tabs.txt")
+for n in sorted(pt):
+    rows.append(("5", f"PSS, shell and engine processes, {n} tab{'s' if n > 1 else ''}", fmt(median(pt[n]), "MB"),
+                 f"{fmt(median(pf.get(n, [])), 'MB')} (bare views, unrelated)", ratio(median(pt[n]),
+                                                                                       median(pf.get(n, []))),
+                 "", ""))
+if len(pt) >= 2:
+    low, high = min(pt), max(pt)
+    per_tab = (median(pt[high]) - median(pt[low])) / (high - low)
+    per_view = None
+    if low in pf and high in pf:
+        per_view = (median(pf[high]) - median(pf[low])) / (high - low)
+    rows.append(("5", f"PSS per extra tab ({low} to {high} tabs)", fmt(per_tab, "MB", 1),
+                 f"{fmt(per_view, 'MB', 1)} (bare views, unrelated)", ratio(per_tab, per_view), "< 30 MB",
+                 verdict(per_tab < 30)))
+
+pfg, ptg = pss("pss_floor_gl.txt"), pss("pss_tabs_gl.txt")
+if len(ptg) >= 2:
+    low, high = min(ptg), max(ptg)
+    per_tab = (median(ptg[high]) - median(ptg[low])) / (high - low)
+    per_view = None
+    if low in pfg and high in pfg:
+        per_view = (median(pfg[high]) - median(pfg[low])) / (high - low)
+    rows.append(("5", f"PSS per extra tab with the engine's compositing mode on ({low} to {high} tabs; "
+                 "one run, for comparison)", fmt(per_tab, "MB", 1),
+                 f"{fmt(per_view, 'MB', 1)} (bare views, unrelated)", ratio(per_tab, per_view), "", ""))
+
+# 6: command latency.
+commands, trips = defaultdict(list), defaultdict(list)
+for words in lines("commands.txt"):
+    if len(words) == 3:
+        commands[words[0]].append(float(words[1]))
+        trips[words[0]].append(float(words[2]))
+c6, b6 = median(commands["command"]), median(commands["baseline"])
+t6, tb6 = median(trips["command"]), median(trips["baseline"])
+rows.append(("6", f"Command latency: dispatch of a page command to the page's `getPage` running, measured as the "
+             f"round trip to the title `getPage` sets first ({len(trips['command'])} commands)",
+             fmt(t6, digits=1), f"{fmt(tb6, digits=1)} (the same script handed to the engine directly)",
+             ratio(t6, tb6), "< 20 ms", verdict(None if t6 is None else t6 < 20)))
+rows.append(("6", "Command latency by the page's own clock (1 ms resolution, not synchronised to better than "
+             "about 1 ms)", fmt(c6, digits=1), fmt(b6, digits=1), "", "", ""))
+
+# The table.
+cores = os.cpu_count()
+memory = ""
+with open("/proc/meminfo") as f:
+    for line in f:
+        if line.startswith("MemTotal:"):
+            memory = f"{int(line.split()[1]) / 1024 / 1024:.1f} GiB"
+cpu = ""
+with open("/proc/cpuinfo") as f:
+    for line in f:
+        if line.startswith("model name"):
+            cpu = line.split(":", 1)[1].strip()
+            break
+webkit = shell("pkg-config --modversion webkit2gtk-4.0")
+wx = shell("wx-config --version")
+load = shell("cut -d' ' -f1-3 /proc/loadavg")
+
+print("# Benchmarks")
+print()
+print(f"Made by `{command_line}` on {time.strftime('%Y-%m-%d')}.")
+print()
+print(f"- Machine: {cores} cores ({cpu}), {memory} memory; {platform.system()} {platform.release()}; "
+      f"load average at the end {load}")
+print(f"- WebKitGTK {webkit} (API 4.0), wxWidgets {wx}; Xvfb, software rendering, "
+      "`WEBKIT_DISABLE_COMPOSITING_MODE=1` as in `scripts/test` unless a row says otherwise")
+print(f"- Start-ups: median of {runs} runs each, the program and its floor interleaved; ribbon and "
+      "translations: Google Benchmark repetitions, randomly interleaved; memory: median of the runs, each "
+      "measured 1.5 s after the last load")
+print()
+print("| # | Benchmark | Figure (median) | Baseline (median, same run) | Ratio | Target | |")
+print("|---|---|---|---|---|---|---|")
+for row in rows:
+    print("| " + " | ".join(row) + " |")
+print()
+
+
+def step_line(name, data):
+    order = sorted(data, key=lambda s: median(data[s]))
+    return f"- {name}: " + ", ".join(f"{s} {median(data[s]):.0f}" for s in order)
+
+
+print("Start-up steps, median ms after exec (`MGX_TRACE_STARTUP=1`):")
+print()
+if floor:
+    print(step_line("floor", floor))
+if warm:
+    print(step_line("program, stack up", warm))
+if cold:
+    print(step_line("program, cold", cold))

@@ -1,0 +1,249 @@
+// The ribbon: setupUI on a description of 40 pages x 8 panels x 12 buttons
+// with pictures, then 20 successive rebuilds of the same frame (each hides
+// the pages built so far and keeps them). In-process, under an X server.
+//
+// Baseline: the toolkit alone building the same ribbon (pages, panels,
+// button bars, 3840 buttons) by direct calls with bitmaps already in memory:
+// what any program showing this ribbon pays, without reading a description
+// or a picture file.
+#include "gui_main.h"
+
+#include "globals.h"
+#include "control_ids.h"
+#include "logic_frame.h"
+#include "metro_art_provider.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/bitmap.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/weakref.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int pages = 40;
+constexpr int panelsPerPage = 8;
+constexpr int buttonsPerPanel = 12;
+constexpr int buttonPictures = 96;
+constexpr int rebuilds = 20;
+
+wxString pictureFolder;
+wxString description;
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void writePicture(const wxString& name, int size, int seed)
+{
+    wxImage image(size, size);
+    image.InitAlpha();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            image.SetRGB(x, y, (x * 7 + seed * 13) & 255, (y * 5 + seed * 29) & 255, (seed * 53) & 255);
+            image.SetAlpha(x, y, (x + y) % 5 == 0 ? 0 : 255);
+        }
+    image.SaveFile(pictureFolder + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+wxString buttonPicture(int page, int panel, int button)
+{
+    return wxString::Format("b%02d", (page * panelsPerPage * buttonsPerPanel + panel * buttonsPerPanel + button) %
+                                         buttonPictures);
+}
+
+// The pictures in a temporary installation folder and the description text.
+void prepare()
+{
+    const wxString root = wxFileName::CreateTempFileName("mgx-bench-ribbon");
+    wxRemoveFile(root);
+    wxFileName::Mkdir(root + "/img", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    mgx::installDir = root;
+    pictureFolder = root + "/img";
+    writePicture("a", 32, 0);
+    for (int i = 0; i < buttonPictures; ++i)
+        writePicture(wxString::Format("b%02d", i), 32, i + 1);
+    for (int i = 0; i < pages; ++i)
+        writePicture(wxString::Format("p%02d", i), 16, i + 101);
+
+    wxString text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<description><main><ui app=\"Bench\">\n";
+    for (int p = 0; p < pages; ++p) {
+        text << wxString::Format("<page ui=\"1\" label=\"Page %d\" img=\"p%02d\">\n", p, p);
+        for (int q = 0; q < panelsPerPage; ++q) {
+            text << wxString::Format("<panel label=\"Panneau %d.%d\" img=\"a\" s_id=\"#dialog-%d-%d\">\n", p, q, p, q);
+            for (int b = 0; b < buttonsPerPanel; ++b)
+                text << wxString::Format("<button label=\"Bouton %d.%d.%d\" img=\"%s\" sid=\"/page/%d/%d/%d\"/>\n", p, q,
+                                         b, buttonPicture(p, q, b), p, q, b);
+            text << "</panel>\n";
+        }
+        text << "</page>\n";
+    }
+    text << "</ui></main></description>\n";
+    description = text;
+}
+
+void cleanUp()
+{
+    if (!mgx::installDir.empty())
+        wxDir::Remove(mgx::installDir, wxPATH_RMDIR_RECURSIVE);
+}
+
+// A frame with no ribbon yet: the start-up description is left empty.
+mgx::LogicFrame* emptyFrame()
+{
+    mgx::interfaceText.clear();
+    mgx::interfaceDocument = wxXmlDocument();
+    wxLogNull quiet; // "Fichier de configuration invalide."
+    return new mgx::LogicFrame(nullptr, wxString());
+}
+
+// Control ids go up by one for every panel and button of every build, and
+// the toolkit refuses window ids from 32767 on (an assertion, which waits for
+// an answer in a dialog): past the fourth build of this description a panel
+// would get one. Each build here starts from the program's first id, as a
+// run that builds this ribbon once does.
+void resetControlIds()
+{
+    mgx::nextControlId = 20000;
+}
+
+void destroy(wxWindow* window)
+{
+    wxWeakRef<wxWindow> ref(window);
+    window->Destroy();
+    for (int i = 0; i < 10 && ref; ++i)
+        wxTheApp->ProcessIdle();
+}
+
+// Megabytes the heap holds.
+double heapMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The first setupUI of a frame, before it is shown (as at start-up).
+void BM_RibbonFirstBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        mgx::LogicFrame* frame = emptyFrame();
+        resetControlIds();
+        const auto start = Clock::now();
+        const bool built = frame->setupUI(description);
+        state.SetIterationTime(msSince(start) / 1000.0);
+        if (!built || frame->getRibbon()->GetPageCount() != pages)
+            state.SkipWithError("the description was not built");
+        destroy(frame);
+    }
+}
+
+// The same frame shown, then rebuilt 20 times from the same description. An
+// iteration's time is the slowest rebuild; the counters tell the mean and
+// what each rebuild adds to the heap (the resident set says little: it
+// reuses what earlier frames freed).
+void BM_RibbonRebuilds(benchmark::State& state)
+{
+    for (auto _ : state) {
+        mgx::LogicFrame* frame = emptyFrame();
+        resetControlIds();
+        frame->setupUI(description);
+        frame->Show();
+        mgx::bench::pumpFor(200);
+        const double heapBefore = heapMB();
+        std::vector<double> times;
+        for (int i = 0; i < rebuilds; ++i) {
+            resetControlIds();
+            const auto start = Clock::now();
+            frame->setupUI(description);
+            times.push_back(msSince(start));
+            // What the rebuild left to paint and lay out is done before the next.
+            mgx::bench::pumpFor(20);
+        }
+        const double heapGrowth = (heapMB() - heapBefore) / rebuilds;
+        if (frame->getRibbon()->GetPageCount() != static_cast<size_t>(pages * (rebuilds + 1)))
+            state.SkipWithError("the rebuilds did not keep the hidden pages");
+        const double slowest = *std::max_element(times.begin(), times.end());
+        double sum = 0;
+        for (double t : times)
+            sum += t;
+        state.SetIterationTime(slowest / 1000.0);
+        state.counters["mean_ms"] = sum / rebuilds;
+        state.counters["first_ms"] = times.front();
+        state.counters["last_ms"] = times.back();
+        state.counters["heap_MB_per_rebuild"] = heapGrowth;
+        destroy(frame);
+    }
+}
+
+// The toolkit alone: the same widgets by direct calls, bitmaps in memory.
+void BM_ToolkitRibbonBaseline(benchmark::State& state)
+{
+    std::vector<wxBitmap> bitmaps;
+    for (int i = 0; i < buttonPictures; ++i)
+        bitmaps.emplace_back(wxImage(pictureFolder + wxString::Format("/b%02d.png", i), wxBITMAP_TYPE_PNG));
+    const wxBitmap pageIcon(wxImage(pictureFolder + "/p00.png", wxBITMAP_TYPE_PNG));
+    const wxBitmap panelIcon(wxImage(pictureFolder + "/a.png", wxBITMAP_TYPE_PNG));
+    for (auto _ : state) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "baseline", wxDefaultPosition, wxSize(1024, 630));
+        const auto start = Clock::now();
+        frame->Freeze();
+        auto* ribbon = new wxRibbonBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_PAGE_ICONS |
+                                           wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS |
+                                           wxRIBBON_BAR_SHOW_PANEL_MINIMISE_BUTTONS | wxBORDER_NONE);
+        ribbon->SetArtProvider(new mgx::wxRibbonMetroArtProvider);
+        int id = 20001;
+        for (int p = 0; p < pages; ++p) {
+            auto* page = new wxRibbonPage(ribbon, wxID_ANY, wxString::Format("Page %d", p), pageIcon);
+            for (int q = 0; q < panelsPerPage; ++q) {
+                auto* panel = new wxRibbonPanel(page, wxID_ANY, wxString::Format("Panneau %d.%d", p, q), panelIcon,
+                                                wxDefaultPosition, wxDefaultSize,
+                                                wxRIBBON_PANEL_MINIMISE_BUTTON | wxRIBBON_PANEL_EXT_BUTTON);
+                auto* bar = new wxRibbonButtonBar(panel, wxID_ANY);
+                for (int b = 0; b < buttonsPerPanel; ++b)
+                    bar->AddButton(id++, wxString::Format("Bouton %d.%d.%d", p, q, b),
+                                   bitmaps[(p * panelsPerPage * buttonsPerPanel + q * buttonsPerPanel + b) %
+                                           buttonPictures],
+                                   wxEmptyString);
+            }
+        }
+        ribbon->Realize();
+        frame->Thaw();
+        state.SetIterationTime(msSince(start) / 1000.0);
+        destroy(frame);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ToolkitRibbonBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_RibbonFirstBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_RibbonRebuilds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    mgx::bench::GuiSession gui(argc, argv);
+    if (!gui.ok())
+        return 1;
+    prepare();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    cleanUp();
+    return 0;
+}

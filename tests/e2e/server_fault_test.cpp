@@ -1,0 +1,280 @@
+// Faults of the server while the real program runs: the web server killed
+// under open tabs, a server that never answers (or answers a byte at a time),
+// and interface descriptions too large or too deeply nested to take.
+#include "demo_install.h"
+#include "demo_layout.h"
+#include "fake_web_server.h"
+#include "mgx_run.h"
+#include "process_sweep.h"
+#include "screen_image.h"
+#include "session.h"
+#include "user_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace mgx::e2e {
+namespace {
+
+[[maybe_unused]] testing::Environment* const session = testing::AddGlobalTestEnvironment(new Session);
+
+const Desktop& desktop()
+{
+    return Session::desktop();
+}
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+const std::string descriptionPath = "/default/fr/client-c.xml";
+
+// Whether a window of the program is the connection dialog, a message box of
+// the log ("<name> Error" / "<name> Information") or something else.
+bool isAddressDialog(WindowId window)
+{
+    return desktop().title(window) == "Connexion au serveur";
+}
+
+bool isErrorBox(WindowId window)
+{
+    const std::string title = desktop().title(window);
+    return title.size() > 6 && title.compare(title.size() - 6, 6, " Error") == 0;
+}
+
+// Answers the window with a key and waits until it has gone.
+bool dismiss(MgxRun& mgx, WindowId window, const std::string& key)
+{
+    desktop().focus(window);
+    desktop().key(key);
+    return waitUntil(
+        [&] {
+            const std::vector<WindowId> shown = mgx.visibleWindows();
+            return std::find(shown.begin(), shown.end(), window) == shown.end();
+        },
+        10000ms);
+}
+
+// Kills the process and the workers it started (the web server of the demo).
+void killFamily(pid_t pid)
+{
+    for (pid_t child : childrenOf(pid))
+        ::kill(child, SIGKILL);
+    ::kill(pid, SIGKILL);
+}
+
+TEST(WebServerKilled, TabsShowTheEnginesErrorAndStartServerBringsItBack)
+{
+    DemoInstall install(DemoInstall::Kind::Server);
+    UserProfile profile(install.scratch("user"));
+    const AccessLog log = install.accessLog();
+
+    MgxRun mgx(install, profile);
+    ASSERT_TRUE(mgx.waitForFrame()) << mgx.describe();
+    ASSERT_TRUE(log.waitFor("CALL hideBanner", 0, 90000ms)) << log.since(0) << mgx.describe();
+    const std::optional<std::string> phpId = profile.setting(install, "phpServerId");
+    ASSERT_TRUE(phpId) << profile.settingsText(install);
+
+    killFamily(static_cast<pid_t>(std::atol(phpId->c_str())));
+    ASSERT_TRUE(waitUntil([&] { return !install.webServerAnswers(); }, 10000ms));
+
+    // A new tab cannot reach the start page: the engine's error shows in it,
+    // one line of text on an empty page.
+    ASSERT_TRUE(desktop().focus(mgx.frame()));
+    ASSERT_TRUE(desktop().key("ctrl+n"));
+    std::optional<Rect> text;
+    const std::string shot = Session::screenshotPath("error-page");
+    const bool shown = waitUntil(
+        [&] {
+            if (!desktop().screenshot(mgx.frame(), shot))
+                return false;
+            const std::optional<ScreenImage> image = ScreenImage::load(shot);
+            text = image ? image->inkBounds(layout::tabContent, {255, 255, 255}, 60) : std::nullopt;
+            return text && text->height < 40 && text->y < layout::tabContent.y + 40;
+        },
+        20000ms, 500ms);
+    EXPECT_TRUE(shown) << "no error page: " << shot;
+
+    // The shell goes on: its ribbon starts the servers again.
+    ASSERT_TRUE(mgx.running()) << mgx.describe();
+    ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::serverTab.x, layout::serverTab.y));
+    ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::startServers.x, layout::startServers.y));
+    ASSERT_TRUE(waitUntil([&] { return install.webServerAnswers(); }, 60000ms)) << mgx.describe();
+    const std::optional<std::string> newPhpId = profile.setting(install, "phpServerId");
+    ASSERT_TRUE(newPhpId);
+    EXPECT_NE(*newPhpId, *phpId);
+    EXPECT_TRUE(isAlive(static_cast<pid_t>(std::atol(newPhpId->c_str()))));
+
+    // The engine's menu reloads the tab of the error: the start page comes.
+    const size_t mark = log.mark();
+    const int x = layout::tabContent.x + layout::tabContent.width / 2;
+    const int y = layout::tabContent.y + layout::tabContent.height / 2;
+    ASSERT_TRUE(desktop().contextClickIn(mgx.frame(), x, y));
+    const std::optional<WindowId> menu = mgx.waitForWindowOtherThan({mgx.frame()}, 10000ms);
+    desktop().screenshotRoot(Session::screenshotPath("engine-menu"));
+    ASSERT_TRUE(menu) << "no context menu\n" << mgx.describe();
+    // Its last entry is "Reload".
+    desktop().key("Up");
+    desktop().key("Return");
+    const auto startPage = log.waitFor("REQ GET /", mark);
+    ASSERT_TRUE(startPage) << log.since(mark) << mgx.describe();
+    EXPECT_TRUE(log.waitFor("CALL hideBanner", *startPage)) << log.since(mark);
+    const std::optional<ScreenImage> after = [&]() -> std::optional<ScreenImage> {
+        const std::string path = Session::screenshotPath("reloaded");
+        return desktop().screenshot(mgx.frame(), path) ? ScreenImage::load(path) : std::nullopt;
+    }();
+    ASSERT_TRUE(after);
+    const std::optional<Rect> page = after->inkBounds(layout::tabContent, {255, 255, 255}, 60);
+    EXPECT_TRUE(page && page->height > 100) << "the start page did not replace the error";
+    EXPECT_EQ(mgx.visibleWindows().size(), 1u) << mgx.describe();
+}
+
+// A client whose stored server is one of the test's own.
+class FakeServerStart : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        try {
+            install = std::make_unique<DemoInstall>(DemoInstall::Kind::Client);
+        } catch (const std::exception& e) {
+            setupError = e.what();
+        }
+    }
+    static void TearDownTestSuite() { install.reset(); }
+    void SetUp() override { ASSERT_TRUE(install) << setupError; }
+
+    std::unique_ptr<UserProfile> profileFor(const std::string& name, const FakeWebServer& server) const
+    {
+        auto profile = std::make_unique<UserProfile>(install->scratch("user-" + name));
+        profile->writeSettings(*install, "server=" + server.address() + "\n");
+        return profile;
+    }
+
+    static std::unique_ptr<DemoInstall> install;
+    static std::string setupError;
+};
+
+std::unique_ptr<DemoInstall> FakeServerStart::install;
+std::string FakeServerStart::setupError;
+
+TEST_F(FakeServerStart, AServerThatNeverAnswersEndsInTheAddressDialogAfterTheTimeOut)
+{
+    // Both at once: one says nothing, the other one byte every half second.
+    FakeWebServer silent, trickling;
+    FakeWebServer::Response never;
+    never.behaviour = FakeWebServer::Behaviour::Silent;
+    silent.route(descriptionPath, never);
+    FakeWebServer::Response slow;
+    slow.behaviour = FakeWebServer::Behaviour::Trickle;
+    slow.contentType = "text/xml";
+    slow.body = smallInterfaceDescription();
+    trickling.route(descriptionPath, slow);
+
+    struct Run {
+        const char* name;
+        FakeWebServer& server;
+        std::unique_ptr<UserProfile> profile;
+        std::unique_ptr<MgxRun> mgx;
+        std::optional<WindowId> dialog;
+        double seconds = 0;
+    } runs[] = {
+        {"silent", silent, profileFor("silent", silent), nullptr, std::nullopt, 0},
+        {"trickle", trickling, profileFor("trickle", trickling), nullptr, std::nullopt, 0},
+    };
+
+    const auto start = Clock::now();
+    for (Run& run : runs)
+        run.mgx = std::make_unique<MgxRun>(*install, *run.profile);
+    for (Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        EXPECT_TRUE(run.server.waitForRequest("GET " + descriptionPath)) << run.mgx->describe();
+        // Nothing on screen while it waits, then the question.
+        run.dialog = run.mgx->waitForWindowOtherThan({}, 90000ms);
+        run.seconds = secondsSince(start);
+        ASSERT_TRUE(run.dialog) << run.mgx->describe();
+        desktop().screenshotRoot(Session::screenshotPath(std::string(run.name) + "-dialog"));
+        EXPECT_TRUE(isAddressDialog(*run.dialog)) << desktop().title(*run.dialog);
+        std::printf("[ measured ] %s server: the address dialog after %.1f s\n", run.name, run.seconds);
+        // The download's time-out, not some quicker failure, let it go.
+        EXPECT_GT(run.seconds, 25.0);
+        EXPECT_LT(run.seconds, 60.0);
+    }
+    // Cancelled, the program ends on its own, without a crash.
+    for (Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        ASSERT_TRUE(dismiss(*run.mgx, *run.dialog, "Escape"));
+        ASSERT_TRUE(run.mgx->waitExit(20000ms)) << run.mgx->describe();
+        ASSERT_TRUE(run.mgx->waitStatus());
+        EXPECT_TRUE(WIFEXITED(*run.mgx->waitStatus())) << run.mgx->describe();
+    }
+}
+
+// A description that is refused: a message box says why, then the question
+// for another address; cancelling it ends the program normally.
+TEST_F(FakeServerStart, OversizedOrDeeplyNestedDescriptionsAreRefusedWithAMessage)
+{
+    std::string large = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<interface><main><ui>\n";
+    const std::string line = "<!-- " + std::string(1000, 'x') + " -->\n";
+    while (large.size() < 50u * 1024 * 1024)
+        large += line;
+    large += "</ui></main></interface>\n";
+    std::string deep = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<interface><main><ui>";
+    for (int i = 0; i < 10000; ++i)
+        deep += "<page>";
+    for (int i = 0; i < 10000; ++i)
+        deep += "</page>";
+    deep += "</ui></main></interface>\n";
+
+    const struct {
+        const char* name;
+        const std::string& body;
+        bool announceLength;
+    } cases[] = {
+        {"50-MB-announced", large, true},
+        {"50-MB-unannounced", large, false},
+        {"10000-levels", deep, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWebServer server;
+        FakeWebServer::Response description;
+        description.contentType = "text/xml";
+        description.body = c.body;
+        description.announceLength = c.announceLength;
+        server.route(descriptionPath, description);
+        const std::unique_ptr<UserProfile> profile = profileFor(c.name, server);
+
+        const auto start = Clock::now();
+        MgxRun mgx(*install, *profile);
+        const std::optional<WindowId> box = mgx.waitForWindowOtherThan({}, 60000ms);
+        const double seconds = secondsSince(start);
+        ASSERT_TRUE(box) << mgx.describe();
+        desktop().screenshotRoot(Session::screenshotPath(std::string(c.name) + "-message"));
+        EXPECT_TRUE(isErrorBox(*box)) << desktop().title(*box);
+        std::printf("[ measured ] %s: the message after %.1f s\n", c.name, seconds);
+        EXPECT_LT(seconds, 30.0);
+
+        ASSERT_TRUE(dismiss(mgx, *box, "Return"));
+        const std::optional<WindowId> dialog = mgx.waitForWindowOtherThan({}, 30000ms);
+        ASSERT_TRUE(dialog) << mgx.describe();
+        EXPECT_TRUE(isAddressDialog(*dialog)) << desktop().title(*dialog);
+        ASSERT_TRUE(dismiss(mgx, *dialog, "Escape"));
+        ASSERT_TRUE(mgx.waitExit(20000ms)) << mgx.describe();
+        ASSERT_TRUE(mgx.waitStatus());
+        EXPECT_TRUE(WIFEXITED(*mgx.waitStatus())) << mgx.describe();
+        EXPECT_EQ(server.requests(), std::vector<std::string>{"GET " + descriptionPath});
+    }
+}
+
+} // namespace
+} // namespace mgx::e2e
