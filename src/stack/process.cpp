@@ -78,7 +78,11 @@ uint32_t launchProcess(const wxString& program, const wxString& commandLine, boo
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A detached program (a server) lives on after the shell: in a session of
+    // its own, Ctrl+C or closing the terminal the shell was started from does
+    // not end it too.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                              (wait ? 0 : POSIX_SPAWN_SETSID));
 
     // posix_spawn, not posix_spawnp: a relative name is taken from the
     // working directory, never looked up on PATH.
