@@ -291,3 +291,19 @@ TEST_F(RibbonModelTest, RandomDescriptionsKeepTheIdInvariants)
 }
 
 } // namespace
+
+namespace {
+
+// Window ids end at 32766 for the toolkit: the counter wraps to 20001 there.
+TEST(ControlIds, WrapBeforeTheToolkitsLimit)
+{
+    const int saved = mgx::nextControlId;
+    mgx::nextControlId = 32764;
+    EXPECT_EQ(mgx::takeControlId(), 32765);
+    EXPECT_EQ(mgx::takeControlId(), 32766);
+    EXPECT_EQ(mgx::takeControlId(), 20001);
+    EXPECT_EQ(mgx::takeControlId(), 20002);
+    mgx::nextControlId = saved;
+}
+
+} // namespace
