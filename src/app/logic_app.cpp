@@ -52,8 +52,7 @@ void waitForLocalServer()
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-// The process-wide named lock "MGX". Another copy of the program may hold
-// it too: it only marks that a copy runs, and is never asked.
+// The user's runtime folder: the instance marker and the named lock live there.
 wxString runtimeDir()
 {
     wxString dir;
