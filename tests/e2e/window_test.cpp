@@ -129,9 +129,16 @@ TEST_F(MainWindow, KeyboardOpensAndClosesTabs)
     // "Nothing" needs a bound: a new tab's start page, opened after the click,
     // loads after the call would have arrived.
     const auto expectNoTab = [&](const std::string& label) {
-        const std::optional<ScreenImage> image = screenshot(label);
-        ASSERT_TRUE(image);
-        EXPECT_TRUE(image->uniform(layout::tabContent, 4)) << "a page is still shown: " << Session::screenshotPath(label);
+        // The area repaints a moment after the tabs go (longer in a sanitizer build).
+        bool blank = false;
+        waitUntil(
+            [&] {
+                const std::optional<ScreenImage> image = screenshot(label);
+                blank = image && image->uniform(layout::tabContent, 4);
+                return blank;
+            },
+            10000ms, 250ms);
+        EXPECT_TRUE(blank) << "a page is still shown: " << Session::screenshotPath(label);
         const size_t mark = log->mark();
         click(layout::customers);
         ASSERT_NO_FATAL_FAILURE(addTabByKeyboard());
