@@ -217,8 +217,11 @@ TEST_F(TabsTest, PrintPreviewTabsNavigateAndGoBackForDialogs)
 
     // A dialog address on a preview goes back first, then opens the dialog
     // once the previous page has loaded.
+    // Wait for the preview's own load event: a dialog address given before it
+    // has arrived would run after that load, on the preview.
+    mgx::test::EventRecorder events(view);
     view->LoadURL(mgx::serverUrl() + "/pdf/invoice?id=2");
-    ASSERT_TRUE(pumpUntil([&] { return view->GetCurrentURL().Contains("pdf") && !view->IsBusy(); }));
+    ASSERT_TRUE(pumpUntil([&] { return events.has(wxEVT_WEBVIEW_LOADED, "/pdf/invoice?id=2"); }));
     from = static_cast<int>(log.lines().size());
     frame->openDialog("#about");
     EXPECT_EQ(mgx::pendingScript, "showDialog('#about'); ");
