@@ -5,7 +5,7 @@
 
 #include "command_table.h"
 #include "process.h"
-#include "servers.h"
+#include "commands_servers.h"
 #include "webview_chromium3.h"
 
 #include <wx/accel.h>
@@ -106,9 +106,9 @@ void LogicFrame::dispatchCommand(int id)
     else if (command == "LANG")
         onLanguage();
     else if (command == "START_SERVER")
-        startServers();
+        startServersCommand();
     else if (command == "STOP_SERVER")
-        stopServers();
+        stopServersCommand();
 }
 
 void LogicFrame::onAbout(wxCommandEvent& WXUNUSED(event))

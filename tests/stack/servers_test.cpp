@@ -3,6 +3,8 @@
 #include "servers.h"
 
 #include "globals.h"
+#include "process.h"
+#include "process_identity.h"
 #include "settings.h"
 #include "stack_test_support.h"
 
@@ -16,6 +18,7 @@
 
 using namespace mgx;
 using namespace mgx::test;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -124,32 +127,108 @@ TEST_P(StartServersTest, StartsEachProgramInItsFolderInOrderAndStoresTheirIds)
     EXPECT_EQ(storedId("phpServerId"), php);
     EXPECT_TRUE(captured.errors().empty());
 
-    // Forgetting the ids leaves the servers running.
-    EXPECT_TRUE(stopServers());
-    EXPECT_EQ(storedId("mysqlServerId"), -1);
-    EXPECT_EQ(storedId("phpServerId"), -1);
-    EXPECT_TRUE(isRunningChild(mysqld));
-    EXPECT_TRUE(isRunningChild(php));
+    // Beside each id, what identifies the process.
+    EXPECT_EQ(storedId("mysqlServerStartTime"), static_cast<long>(*processStartTime(mysqld)));
+    EXPECT_EQ(storedId("phpServerStartTime"), static_cast<long>(*processStartTime(php)));
+
+    // Stopping ends both servers, then forgets them.
+    const std::vector<ServerStop> report = stopServers(5s);
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_STREQ(report[0].key, "phpServerId");
+    EXPECT_EQ(report[0].result, StopResult::Stopped);
+    EXPECT_EQ(report[0].id, php);
+    EXPECT_STREQ(report[1].key, "mysqlServerId");
+    EXPECT_EQ(report[1].result, StopResult::Stopped);
+    EXPECT_FALSE(isRunningChild(mysqld));
+    EXPECT_FALSE(isRunningChild(php));
+    for (const char* key : {"mysqlServerId", "phpServerId", "mysqlServerStartTime", "phpServerStartTime"})
+        EXPECT_EQ(storedId(key), -1) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstRunAndPort, StartServersTest,
                          testing::Values(StartCase{false, 800}, StartCase{true, 8080}));
 
-TEST_F(ServersTest, ASecondStartStartsNewServersAndReplacesTheIds)
+// A second database server on the same data would end at once, and its id
+// would replace the living one's: the recorded one that runs is kept.
+TEST_F(ServersTest, ASecondStartKeepsTheDatabaseServerThatRuns)
 {
     startServers();
     const std::vector<Recorded> first = waitForRecords(log, 3);
     ASSERT_EQ(first.size(), 3u);
+    const long database = find(first, "mysqld")->pid;
     startServers();
-    const std::vector<Recorded> both = waitForRecords(log, 6);
-    ASSERT_EQ(both.size(), 6u);
+    const std::vector<Recorded> both = waitForRecords(log, 4);
+    std::this_thread::sleep_for(300ms); // room for a wrong start to show
+    const std::vector<Recorded> all = readRecords(log);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[3].program, "../../php");
+    EXPECT_EQ(storedId("mysqlServerId"), database);
+    EXPECT_EQ(storedId("phpServerId"), all[3].pid);
+    EXPECT_TRUE(isRunningChild(database));
 
-    const std::vector<Recorded> second(both.begin() + 3, both.end());
-    ASSERT_TRUE(find(second, "mysqld") && find(second, "../../php"));
-    EXPECT_EQ(storedId("mysqlServerId"), find(second, "mysqld")->pid);
-    EXPECT_EQ(storedId("phpServerId"), find(second, "../../php")->pid);
-    EXPECT_NE(find(second, "mysqld")->pid, find(first, "mysqld")->pid);
-    EXPECT_TRUE(isRunningChild(find(first, "mysqld")->pid));
+    // Once it has ended, the next start starts one again.
+    endChild(database);
+    startServers();
+    const std::vector<Recorded> third = waitForRecords(log, 7);
+    ASSERT_EQ(third.size(), 7u);
+    const std::vector<Recorded> again(third.begin() + 4, third.end());
+    ASSERT_TRUE(find(again, "mysqld"));
+    EXPECT_EQ(storedId("mysqlServerId"), find(again, "mysqld")->pid);
+}
+
+// Stopping signals only the processes the shell recorded, and makes sure they end.
+TEST_F(ServersTest, AnIdNowHeldByAnotherProcessIsNeverSignalled)
+{
+    const pid_t reused = static_cast<pid_t>(launchProcess("/bin/sleep", "sleep 30", false));
+    const pid_t unidentified = static_cast<pid_t>(launchProcess("/bin/sleep", "sleep 30", false));
+    ASSERT_GT(reused, 0);
+    ASSERT_GT(unidentified, 0);
+    // The id names a process that started at another time than the recorded one.
+    writeSetting("phpServerId", static_cast<long>(reused));
+    writeSetting("phpServerStartTime", static_cast<long>(*processStartTime(reused) + 1));
+    // An id stored without its start time, as older versions stored it.
+    writeSetting("mysqlServerId", static_cast<long>(unidentified));
+
+    const std::vector<ServerStop> report = stopServers(1s);
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].result, StopResult::NotRunning);
+    EXPECT_EQ(report[1].result, StopResult::NotIdentified);
+    EXPECT_TRUE(isRunningChild(reused));
+    EXPECT_TRUE(isRunningChild(unidentified));
+    // Neither names a server of ours any more.
+    for (const char* key : {"mysqlServerId", "phpServerId", "mysqlServerStartTime", "phpServerStartTime"})
+        EXPECT_EQ(storedId(key), -1) << key;
+    endChild(reused);
+    endChild(unidentified);
+}
+
+TEST_F(ServersTest, AServerThatIgnoresTheRequestIsForcedAndTheWorkersOfEachEndWithIt)
+{
+    // Each server leaves a worker in its process group, as PHP's does; the
+    // database server ignores SIGTERM, and so does its worker.
+    const wxString workers = root + "/workers";
+    const std::string note = "sleep 30 & echo $! >> '" + workers.utf8_string() + "'";
+    writeRecorder(install + "/mysql/bin/mysqld", log, "trap '' TERM; " + note, "exec sleep 30");
+    writeRecorder(install + "/php/php", log, note, "exec sleep 30");
+    startServers();
+    const std::vector<Recorded> records = waitForRecords(log, 3);
+    ASSERT_EQ(records.size(), 3u);
+    std::vector<long> processes = {find(records, "mysqld")->pid, find(records, "../../php")->pid};
+    for (const wxString& line : wxSplit(wxString::FromUTF8(readFile(workers)), '\n'))
+        if (!line.empty())
+            processes.push_back(std::stol(line.ToStdString()));
+    ASSERT_EQ(processes.size(), 4u);
+
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<ServerStop> report = stopServers(500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 8s);
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].result, StopResult::Stopped);
+    EXPECT_EQ(report[1].result, StopResult::Forced);
+    for (const long pid : processes)
+        EXPECT_FALSE(processStartTime(static_cast<pid_t>(pid))) << pid << " still runs";
+    EXPECT_EQ(storedId("mysqlServerId"), -1);
+    EXPECT_EQ(storedId("phpServerId"), -1);
 }
 
 // A folder that cannot be entered: the working directory would still be the
@@ -224,7 +303,7 @@ TEST_P(StopServersTest, DeletesOnlyTheIdsThatAreNotZero)
     const wxString file = settingsFilePath(appCompany, appName);
     const std::string before = readFile(file);
 
-    EXPECT_TRUE(stopServers());
+    stopServers(1s);
 
     EXPECT_EQ(storedId("phpServerId"), test.phpKept ? *test.php : -1);
     EXPECT_EQ(storedId("mysqlServerId"), test.mysqlKept ? *test.mysql : -1);
