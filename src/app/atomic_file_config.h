@@ -16,6 +16,8 @@ public:
     // renames it over the old file in one step.
     bool Flush(bool currentOnly = false) override;
 
+    const wxString& path() const { return path_; }
+
 private:
     wxString path_;
 };

@@ -191,3 +191,49 @@ TEST_F(SettingsTest, KilledWriterLeavesAReadableFile)
 }
 
 } // namespace
+
+namespace {
+
+// Two copies of the program write different keys at once, each many times:
+// every key ends with its last value, none is lost to the other's write.
+TEST_F(SettingsTest, TwoProcessesWritingAtOnceKeepEachOthersValues)
+{
+    constexpr int writes = 1000;
+    mgx::writeSetting("server", "kept:81"); // written before both: survives both
+    const char* keys[] = {"phpServerId", "mysqlServerId"};
+    std::vector<pid_t> writers;
+    for (const char* key : keys) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            delete wxConfigBase::Set(nullptr);
+            mgx::openSettings();
+            for (long i = 1; i <= writes; ++i)
+                mgx::writeSetting(key, i);
+            _exit(0);
+        }
+        writers.push_back(pid);
+    }
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    // Read back by this copy, which opened the store before they wrote.
+    for (const char* key : keys) {
+        long value = 0;
+        EXPECT_TRUE(mgx::readSetting(key, value)) << key;
+        EXPECT_EQ(value, writes) << key;
+    }
+    wxString server;
+    EXPECT_TRUE(mgx::readSetting("server", server));
+    EXPECT_EQ(server, "kept:81");
+    // And a write of this copy keeps theirs too.
+    mgx::writeSetting("locale", "en_US");
+    const std::string text = mgx::test::readFile(file());
+    for (const std::string line : {"phpServerId=1000", "mysqlServerId=1000", "server=kept:81", "locale=en_US"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " missing from:\n" << text;
+}
+
+} // namespace
