@@ -8,30 +8,32 @@ namespace mgx {
 
 namespace {
 
-// Not translated: the confirmations read the same in every language.
-void confirm(const wchar_t* text)
+// Not translated: the confirmations read the same in every language. A
+// deletion that failed is reported instead, with the path and the reason:
+// confirming it would tell the user something that did not happen.
+void confirm(const RemovalResult& result, const wchar_t* text)
 {
-    wxLogMessage("%s", wxString(text));
+    if (result)
+        wxLogMessage("%s", wxString(text));
+    else
+        wxLogError(L"E4610 Suppression impossible : %s (%s)", result.failedPath, result.reason);
 }
 
 } // namespace
 
 void setupCommand()
 {
-    runMaintenance();
-    confirm(L"La maintenance est terminée.");
+    confirm(runMaintenance(), L"La maintenance est terminée.");
 }
 
 void cleanCacheCommand()
 {
-    cleanServerCache();
-    confirm(L"Le nettoyage du cache est terminé.");
+    confirm(cleanServerCache(), L"Le nettoyage du cache est terminé.");
 }
 
 void cleanClientCacheCommand()
 {
-    cleanClientCache();
-    confirm(L"Le nettoyage du cache est terminé.");
+    confirm(cleanClientCache(), L"Le nettoyage du cache est terminé.");
 }
 
 } // namespace mgx

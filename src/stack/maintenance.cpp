@@ -19,23 +19,24 @@ void deleteEngineCache()
     removeFolderBelow(installDir, "cache");
 }
 
-void cleanServerCache()
+RemovalResult cleanServerCache()
 {
     changeDir(installDir);
-    removeFolderBelow(installDir, "php/web1.1/var/cache");
+    return removeFolderBelow(installDir, "php/web1.1/var/cache");
 }
 
-void cleanClientCache()
+RemovalResult cleanClientCache()
 {
     changeDir(installDir);
-    deleteEngineCache();
+    return removeFolderBelow(installDir, "cache");
 }
 
-void runMaintenance()
+RemovalResult runMaintenance()
 {
     updateDatabase();
-    cleanServerCache();
-    cleanClientCache();
+    const RemovalResult server = cleanServerCache();
+    const RemovalResult client = cleanClientCache();
+    return server ? client : server;
 }
 
 } // namespace mgx

@@ -8,6 +8,10 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -130,39 +134,116 @@ TEST_P(UnreachableInstallationTest, DeletesNothingInTheCurrentFolder)
 
 INSTANTIATE_TEST_SUITE_P(MissingOrEmpty, UnreachableInstallationTest, testing::Values("missing", ""));
 
-TEST_F(MaintenanceTest, RemovesLinksButNeverWhatTheyPointTo)
+TEST_F(MaintenanceTest, RemovesLinksInsideTheFolderButNeverWhatTheyPointTo)
 {
     symlinkTo(root + "/outside", install + serverCache + "/folder-link");
     symlinkTo(root + "/outside/keep.txt", install + serverCache + "/file-link");
-    ASSERT_TRUE(wxFileName::Rmdir(install + "/cache", wxPATH_RMDIR_RECURSIVE));
-    symlinkTo(root + "/outside", install + "/cache");
     const std::set<std::string> before = listTree(root);
 
     CapturedLog captured;
     cleanServerCache();
-    cleanClientCache();
 
-    EXPECT_EQ(listTree(root), without(without(before, "inst/php/web1.1/var/cache"), "inst/cache"));
+    EXPECT_EQ(listTree(root), without(before, "inst/php/web1.1/var/cache"));
     EXPECT_EQ(readFile(root + "/outside/keep.txt"), "keep");
     EXPECT_TRUE(captured.entries().empty());
 }
 
-TEST_F(MaintenanceTest, DoesNotFollowALinkOnTheWayToTheFolder)
+// Data kept on another disk: the cache folder, or a folder on the way to it,
+// is a link placed in the installation. The cache is emptied through it; the
+// link and the folder it leads to stay, so the layout keeps working.
+struct LinkedCase {
+    const char* name;
+    const char* link;      // below the installation
+    const char* target;    // below the temporary folder
+    const char* contents;  // below the target: the cache (all that is there)
+    void (*command)();
+    const wchar_t* message;
+};
+
+class LinkedFolderTest : public MaintenanceTest, public testing::WithParamInterface<LinkedCase> {};
+
+TEST_P(LinkedFolderTest, DeletesTheCacheThroughTheLink)
 {
-    // php leads out of the installation: its cache there is not ours to delete.
-    writeFile(root + "/outside/web1.1/var/cache/x.php", "elsewhere");
-    ASSERT_TRUE(wxFileName::Rmdir(install + "/php", wxPATH_RMDIR_RECURSIVE));
-    symlinkTo(root + "/outside", install + "/php");
-    const std::set<std::string> before = listTree(root);
+    const LinkedCase& test = GetParam();
+    const wxString link = install + "/" + test.link;
+    const wxString target = root + "/" + test.target;
+    ASSERT_TRUE(wxFileName::Rmdir(link, wxPATH_RMDIR_RECURSIVE));
+    writeFile(target + "/" + test.contents + "/x/data", "cached");
+    writeFile(target + "/" + test.contents + "/y", "cached");
+    writeFile(root + "/outside-inside/keep.txt", "keep");
+    symlinkTo(root + "/outside-inside", target + "/" + test.contents + "/x/link");
+    symlinkTo(target, link);
 
     CapturedLog captured;
-    cleanCacheCommand();
+    test.command();
 
-    EXPECT_EQ(listTree(root), before);
-    ASSERT_EQ(captured.entries().size(), 2u);
-    EXPECT_EQ(captured.entries()[0].level, wxLOG_Debug); // seen by developers, not users
-    EXPECT_TRUE(captured.entries()[0].text.Contains(install + "/php")) << captured.entries()[0].text;
-    EXPECT_EQ(captured.messages(), std::vector<wxString>{L"Le nettoyage du cache est terminé."});
+    EXPECT_EQ(captured.messages(), std::vector<wxString>{test.message});
+    EXPECT_TRUE(captured.errors().empty());
+    EXPECT_TRUE(listTree(target).empty()) << *listTree(target).begin() << " was left";
+    EXPECT_EQ(readFile(root + "/outside-inside/keep.txt"), "keep");
+    struct stat info {};
+    EXPECT_EQ(lstat(link.utf8_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link itself stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedFolderTest,
+    testing::Values(
+        // The engine's cache folder itself is the link: its folder is emptied.
+        LinkedCase{"EngineCacheIsALink", "cache", "disk/engine-cache", "", cleanClientCacheCommand,
+                   L"Le nettoyage du cache est terminé."},
+        // The web application's "var" is a link: its cache below it goes.
+        LinkedCase{"LinkOnTheWay", "php/web1.1/var", "disk/var", "cache", cleanCacheCommand,
+                   L"Le nettoyage du cache est terminé."}),
+    [](const testing::TestParamInfo<LinkedCase>& info) { return std::string(info.param.name); });
+
+// What the command could not delete is said, with the path and the reason,
+// instead of a confirmation that would not be true.
+TEST_F(MaintenanceTest, ADeletionThatFailsIsReportedNotConfirmed)
+{
+    const wxString stuck = install + serverCache + "/prod/deep";
+    const wxString file = stuck + "/b.php";
+    // A user cannot delete in a folder without write permission; root needs an
+    // immutable file for that.
+    const bool root = geteuid() == 0;
+    int fd = -1;
+    if (root) {
+        fd = open(file.utf8_str(), O_RDONLY);
+        int flags = 0;
+        if (fd < 0 || ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+            (flags |= FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)) {
+            if (fd >= 0)
+                close(fd);
+            GTEST_SKIP() << "this file system keeps no immutable files";
+        }
+    } else {
+        ASSERT_EQ(chmod(stuck.utf8_str(), 0555), 0);
+    }
+
+    writeRecorder(install + "/cmd/update_db.sh", log);
+    CapturedLog captured;
+    cleanCacheCommand();
+    setupCommand();
+
+    if (root) {
+        int flags = 0;
+        ioctl(fd, FS_IOC_GETFLAGS, &flags);
+        flags &= ~FS_IMMUTABLE_FL;
+        ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        close(fd);
+    } else {
+        chmod(stuck.utf8_str(), 0755);
+    }
+    EXPECT_TRUE(captured.messages().empty()) << captured.messages()[0];
+    const std::vector<wxString> errors = captured.errors();
+    ASSERT_EQ(errors.size(), 2u) << errors[0] << "\n" << errors.back();
+    for (const wxString& error : errors) {
+        EXPECT_TRUE(error.StartsWith(L"E4610 Suppression impossible : " + file + " (")) << error;
+        EXPECT_TRUE(error.Contains(root ? "Operation not permitted" : "Permission denied")) << error;
+    }
+    // What could go went.
+    EXPECT_FALSE(exists(install + serverCache + "/a.php"));
+    EXPECT_FALSE(exists(install + "/cache"));
 }
 
 TEST_F(MaintenanceTest, UpdateDatabaseWaitsForTheScriptInTheFolderCmd)
