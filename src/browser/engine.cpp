@@ -611,6 +611,24 @@ bool initialize(const Settings& settings, std::shared_ptr<App> app)
         list.push_back(language.c_str());
     list.push_back(nullptr);
     webkit_web_context_set_preferred_languages(e.context, list.data());
+
+    // The proxy the interface download uses too; the local machine directly.
+    if (!settings.proxyHttp.empty() || !settings.proxyHttps.empty() || !settings.proxyAll.empty()) {
+        std::vector<const gchar*> bypass;
+        for (const std::string& host : settings.proxyBypass)
+            bypass.push_back(host.c_str());
+        bypass.push_back(nullptr);
+        WebKitNetworkProxySettings* proxy = webkit_network_proxy_settings_new(
+            settings.proxyAll.empty() ? nullptr : settings.proxyAll.c_str(), bypass.data());
+        if (!settings.proxyHttp.empty())
+            webkit_network_proxy_settings_add_proxy_for_scheme(proxy, "http", settings.proxyHttp.c_str());
+        if (!settings.proxyHttps.empty())
+            webkit_network_proxy_settings_add_proxy_for_scheme(proxy, "https", settings.proxyHttps.c_str());
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        webkit_web_context_set_network_proxy_settings(e.context, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        webkit_network_proxy_settings_free(proxy);
+    }
     g_signal_connect(e.context, "download-started", G_CALLBACK(onDownloadStarted), nullptr);
 
     e.userAgent = settings.userAgent;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace mgx::engine {
@@ -27,6 +28,9 @@ struct Settings {
     wxString cachePath;              // absolute; cache and page data go there
     wxString userAgent;
     std::vector<wxString> languages; // preferred first, e.g. "fr-FR", "fr"
+    // The proxy of the environment; when none is given, the system's default.
+    std::string proxyHttp, proxyHttps, proxyAll;
+    std::vector<std::string> proxyBypass; // hosts reached directly
 };
 
 // The engine application object: callbacks about the engine as a whole.

@@ -1,6 +1,7 @@
 #include "engine_settings.h"
 
 #include "globals.h"
+#include "proxy_environment.h"
 
 namespace mgx {
 
@@ -23,6 +24,13 @@ engine::Settings engineSettings()
     settings.cachePath = installDir + "/cache";
     settings.userAgent = userAgent;
     settings.languages = acceptLanguages(currentLanguage);
+    const ProxyEnvironment proxy = proxyEnvironment();
+    if (proxy.anyProxy()) {
+        settings.proxyHttp = proxy.http;
+        settings.proxyHttps = proxy.https;
+        settings.proxyAll = proxy.all;
+        settings.proxyBypass = proxy.bypass;
+    }
     return settings;
 }
 

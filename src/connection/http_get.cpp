@@ -1,8 +1,11 @@
 #include "http_get.h"
 
+#include "proxy_environment.h"
+
 #include <curl/curl.h>
 #include <wx/log.h>
 
+#include <atomic>
 #include <memory>
 
 namespace mgx {
@@ -10,6 +13,19 @@ namespace mgx {
 namespace {
 
 TransferTimeouts currentTimeouts;
+std::atomic<bool> aborting{false};
+
+int progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return aborting ? 1 : 0; // non-zero ends the transfer
+}
+
+// The proxy for url's scheme, as other programs of the desktop take it.
+std::string proxyFor(const wxString& url, const ProxyEnvironment& proxy)
+{
+    const std::string& own = url.Lower().StartsWith("https:") ? proxy.https : proxy.http;
+    return own.empty() ? proxy.all : own;
+}
 
 struct Sink {
     std::optional<std::size_t> limit;
@@ -43,9 +59,20 @@ TransferTimeouts transferTimeouts() { return currentTimeouts; }
 
 void setTransferTimeouts(const TransferTimeouts& timeouts) { currentTimeouts = timeouts; }
 
-HttpResponse httpGet(const wxString& url, std::optional<std::size_t> keepBodyUpTo)
+void abortTransfers(bool abort) { aborting = abort; }
+
+bool transfersAborted() { return aborting; }
+
+HttpResponse httpGet(const wxString& url, std::optional<std::size_t> keepBodyUpTo,
+                     std::optional<TransferTimeouts> timeouts)
 {
     HttpResponse response;
+    if (aborting)
+        return response;
+    const TransferTimeouts limits = timeouts.value_or(currentTimeouts);
+    const ProxyEnvironment proxy = proxyEnvironment();
+    const std::string proxyUrl = proxyFor(url, proxy);
+    const std::string bypass = joinedBypass(proxy);
     initialiseCurlOnce();
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl)
@@ -57,10 +84,15 @@ HttpResponse httpGet(const wxString& url, std::optional<std::size_t> keepBodyUpT
     curl_easy_setopt(h, CURLOPT_URL, static_cast<const char*>(url.utf8_str()));
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_PROXY, ""); // also ignores the *_proxy variables
+    // Set either way, so that curl's own reading of the environment (which
+    // differs in details) never applies.
+    curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
+    curl_easy_setopt(h, CURLOPT_NOPROXY, bypass.c_str());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L); // time-outs without SIGALRM: other threads run beside us
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(currentTimeouts.connect.count()));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(currentTimeouts.total.count()));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress);
     if (keepBodyUpTo) // refuses an announced oversize body before it arrives
         curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(*keepBodyUpTo));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
@@ -71,6 +103,7 @@ HttpResponse httpGet(const wxString& url, std::optional<std::size_t> keepBodyUpT
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
     response.transferred = result == CURLE_OK && !sink.overrun;
     response.tooLarge = sink.overrun || result == CURLE_FILESIZE_EXCEEDED;
+    response.untrustedCertificate = result == CURLE_PEER_FAILED_VERIFICATION;
     if (!response.transferred)
         wxLogTrace("mgx-http", "GET %s: %s", url, wxString::FromUTF8(*error ? error : curl_easy_strerror(result)));
     response.body = std::move(sink.body);

@@ -3,6 +3,7 @@
 #include "globals.h"
 #include "http_get.h"
 #include "server_connection.h"
+#include "translations.h"
 #include "unicode_text.h"
 #include "xml_loading.h"
 
@@ -25,6 +26,13 @@ bool downloadInterface()
         wxLogError(L"E4601 Description de l'interface refusée : plus de %d Mo (%s)",
                    static_cast<int>(maxInterfaceBytes / (1024 * 1024)), url);
         return false;
+    }
+    if (response.untrustedCertificate) {
+        // Not the generic failure: the remedy is the system's trust store.
+        const wxString host = url.AfterFirst('/').AfterFirst('/').BeforeFirst('/');
+        wxLogMessage("%s", translate(L"Le certificat de sécurité du serveur n'est pas reconnu :") + " " + host + ". " +
+                               translate(L"Faites ajouter son autorité de certification au magasin de "
+                                         L"certificats du système, puis réessayez."));
     }
     if (!response.succeeded())
         return false;

@@ -9,6 +9,8 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
+
 namespace mgx {
 
 namespace {
@@ -35,9 +37,19 @@ wxString serverUrl(const wxString& address)
     return "http://" + url;
 }
 
-bool probeServer()
+TransferTimeouts localProbeTimeouts()
 {
-    return httpGet(serverUrl("localhost") + "/robots.txt").succeeded();
+    // The local server is on this machine: when it does not accept within a
+    // second, it is not there.
+    const TransferTimeouts general = transferTimeouts();
+    return {std::min(general.connect, std::chrono::milliseconds(1000)),
+            std::min(general.total, std::chrono::milliseconds(5000))};
+}
+
+bool probeServer(std::optional<TransferTimeouts> timeouts)
+{
+    return httpGet(serverUrl("localhost") + "/robots.txt", std::nullopt, timeouts.value_or(localProbeTimeouts()))
+        .succeeded();
 }
 
 void setServerAddressPrompt(ServerAddressPrompt replacement)
@@ -45,12 +57,14 @@ void setServerAddressPrompt(ServerAddressPrompt replacement)
     prompt = replacement ? std::move(replacement) : ServerAddressPrompt(askServerAddress);
 }
 
-bool connectToServer()
+bool connectToServer(const BlockingStep& run)
 {
-    if (downloadInterface())
+    const auto download = [&run] { return run ? run(downloadInterface) : downloadInterface(); };
+    if (download())
         return true;
     for (;;) {
-        if (firstRun)
+        // A first run asks nobody; a user who gave up waiting is not asked either.
+        if (firstRun || transfersAborted())
             return false;
         // What the download reported (a description refused for its size)
         // shows before the question, not on top of it.
@@ -59,7 +73,7 @@ bool connectToServer()
         if (!prompt(entered))
             return false;
         serverAddress = entered.empty() ? wxString("localhost") : entered;
-        if (!downloadInterface()) {
+        if (!download()) {
             wxString message = "Impossible de se connecter au serveur \"" + serverAddress + "\".";
             if (onlineMode) // set by the download just made, from the entered address
                 message += " " + translate("Verifiez votre connexion internet puis reessayez.");
@@ -67,7 +81,7 @@ bool connectToServer()
             return false;
         }
         writeSetting("server", serverAddress);
-        if (downloadInterface())
+        if (download())
             return true;
     }
 }

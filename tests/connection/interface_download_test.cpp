@@ -156,9 +156,9 @@ TEST_F(DownloadTest, SendsNoHeaderBeyondHostAndAccept)
         EXPECT_TRUE(name == "Host" || name == "Accept") << name;
 }
 
-TEST_F(DownloadTest, IgnoresProxySettingsOfTheEnvironment)
+TEST_F(DownloadTest, ALocalServerIsNeverReachedThroughTheProxyOfTheEnvironment)
 {
-    // A proxy that refuses: going through it would fail the download.
+    // A proxy that refuses: going through it would fail the download of 127.0.0.1.
     const std::string proxy = "http://127.0.0.1:" + std::to_string(test::freePort());
     setenv("http_proxy", proxy.c_str(), 1);
     setenv("HTTP_PROXY", proxy.c_str(), 1);
