@@ -14,12 +14,16 @@
 #include "maintenance.h"
 #include "picture.h"
 #include "process.h"
+#include "http_get.h"
 #include "server_connection.h"
 #include "servers.h"
+#include "server_address_dialog.h"
+#include "startup_progress.h"
 #include "webview_chromium3.h"
 #include "webview_factory_chromium.h"
 
 #include <wx/cmdline.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -33,6 +37,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -42,23 +47,75 @@ wxIMPLEMENT_APP_NO_MAIN(LogicApp);
 
 namespace {
 
+int firstRunStatus = 1;
+
 // The local web server needs a moment to bind its port after it was
-// started: ask for the interface only once it answers, or give up after
-// a bounded wait and let the connection step decide.
-void waitForLocalServer()
+// started: ask for the interface only once it answers, or give up at the
+// deadline and let the connection step decide. No probe may outlast it.
+bool waitForLocalServer(std::chrono::steady_clock::time_point deadline)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!probeServer() && std::chrono::steady_clock::now() < deadline)
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline || transfersAborted())
+            return false;
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        TransferTimeouts timeouts = localProbeTimeouts();
+        timeouts.connect = std::min(timeouts.connect, remaining);
+        timeouts.total = std::min(timeouts.total, remaining);
+        if (probeServer(timeouts))
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
-// The user's runtime folder: the instance marker and the named lock live there.
+std::chrono::steady_clock::time_point serverDeadline()
+{
+    return std::chrono::steady_clock::now() + std::chrono::seconds(20);
+}
+
+// Starts the stack and waits until the web server answers.
+void startLocalServers(StartupProgress& progress)
+{
+    progress.run(StartupStep::StartingDatabase, startDatabaseServer);
+    progress.run(StartupStep::StartingWebServer, [] {
+        startWebServer();
+        return waitForLocalServer(serverDeadline());
+    });
+}
+
+// A first run restarts the servers for real: those this shell recorded end,
+// their port comes free, and new ones start on the updated database. A server
+// that some other program started cannot be ended here, so it is kept and no
+// second one is started beside it.
+void restartLocalServers(StartupProgress& progress)
+{
+    stopServers();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (localPortAccepts(webServerPort) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (localPortAccepts(webServerPort)) {
+        std::fprintf(stderr, "mgx: port %ld is still taken by a web server this program did not start; "
+                             "it is kept as it is\n", webServerPort);
+        return;
+    }
+    startLocalServers(progress);
+}
+
+// The user's runtime folder: the instance marker and the named lock live
+// there. Without one, a folder of the user's own (never a shared, fixed name
+// in a temporary folder that another user could take first).
 wxString runtimeDir()
 {
     wxString dir;
-    if (wxGetEnv("XDG_RUNTIME_DIR", &dir) && !dir.empty())
+    if (wxGetEnv("XDG_RUNTIME_DIR", &dir) && wxIsAbsolutePath(dir))
         return dir;
-    return wxFileName::GetTempDir();
+    wxString cache;
+    if (!wxGetEnv("XDG_CACHE_HOME", &cache) || !wxIsAbsolutePath(cache))
+        cache = wxGetHomeDir() + "/.cache";
+    dir = cache + "/mgx/runtime";
+    wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+    ::chmod(dir.utf8_str(), 0700);
+    return dir;
 }
 
 // The process-wide named lock "MGX". Another copy of the program may hold
@@ -148,24 +205,54 @@ bool LogicApp::OnInit()
     chooseServerAddress();
     traceStartup("settings");
 
+    // The pictures: the start-up window's first, then the icon and the ribbon's.
+    wxInitAllImageHandlers();
+
+    // Long waits keep a small window painting; a first run shows none.
+    auto progress = std::make_unique<StartupProgress>(!firstRun);
+    const auto givenUp = [&] {
+        if (!progress->cancelled())
+            return false;
+        // The user closed the start-up window: end here, servers as they are.
+        progress.reset();
+        wxLog::FlushActive();
+        OnExit();
+        return true;
+    };
+
     if (!onlineMode) {
-        if (!probeServer()) {
-            startServers();
-            waitForLocalServer();
-        }
+        if (!progress->run(StartupStep::Connecting, [] { return probeServer(); }))
+            startLocalServers(*progress);
+        if (givenUp())
+            return false;
         if (firstRun) {
             cleanServerCache();
             updateDatabase();
-            stopServers();
-            startServers();
-            waitForLocalServer();
+            restartLocalServers(*progress);
         }
     }
 
     traceStartup("stack");
-    wxInitAllImageHandlers();
 
-    if (!connectToServer() || firstRun) {
+    setServerAddressPrompt([&progress](wxString& address) {
+        progress->hide();
+        return askServerAddress(address);
+    });
+    const bool connected = connectToServer([&progress](const std::function<bool()>& download) {
+        return progress->run(StartupStep::DownloadingInterface, download);
+    });
+    setServerAddressPrompt({});
+    if (givenUp())
+        return false;
+    if (!connected || firstRun) {
+        if (firstRun) {
+            // An installer runs the first run and reads its status.
+            firstRunStatus = connected ? 0 : 1;
+            if (!connected)
+                std::fprintf(stderr, "mgx: first run: the interface description could not be downloaded from %s\n",
+                             static_cast<const char*>(serverUrl().utf8_str()));
+        }
+        progress.reset();
         // The event loop never runs: show what was logged now.
         wxLog::FlushActive();
         OnExit();
@@ -183,6 +270,7 @@ bool LogicApp::OnInit()
 
     auto* frame = new LogicFrame(nullptr, wxString());
     traceStartup("frame");
+    progress.reset();
     traceFirstLoad(frame);
     frame->SetIcon(loadIcon("a"));
     SetTopWindow(frame);
@@ -197,6 +285,11 @@ bool LogicApp::OnInit()
     frame->Show();
     traceStartup("shown");
     return true;
+}
+
+int firstRunExitStatus()
+{
+    return firstRunStatus;
 }
 
 int LogicApp::OnExit()

@@ -22,4 +22,8 @@ private:
 
 wxDECLARE_APP(LogicApp);
 
+// How a first run ("-f") ended, for the installer that ran it: 0 when the
+// interface description was downloaded, 1 when not.
+int firstRunExitStatus();
+
 } // namespace mgx

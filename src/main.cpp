@@ -3,7 +3,10 @@
 // GUI process: it goes straight into the toolkit.
 #include "logic_app.h"
 
+#include "globals.h"
+
 int main(int argc, char** argv)
 {
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    return mgx::firstRun ? mgx::firstRunExitStatus() : status;
 }

@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,10 +53,24 @@ void waitFor(pid_t pid)
     }
 }
 
+// Children whose reaping thread could not be made: reaped, once ended, at
+// the next start of a program.
+std::mutex unreapedMutex;
+std::vector<pid_t> unreaped;
+
+void reapEnded()
+{
+    std::lock_guard<std::mutex> lock(unreapedMutex);
+    unreaped.erase(std::remove_if(unreaped.begin(), unreaped.end(),
+                                  [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+                   unreaped.end());
+}
+
 } // namespace
 
 uint32_t launchProcess(const wxString& program, const wxString& commandLine, bool wait)
 {
+    reapEnded();
     const std::string path(program.utf8_str());
     std::vector<std::string> words = splitAtBlanks(std::string(commandLine.utf8_str()));
     if (words.empty())
@@ -97,8 +114,14 @@ uint32_t launchProcess(const wxString& program, const wxString& commandLine, boo
         waitFor(pid);
         return 0;
     }
-    // Reaped when it ends, so no ended child lingers as a zombie.
-    std::thread([pid] { waitFor(pid); }).detach();
+    // Reaped when it ends, so no ended child lingers as a zombie. The child
+    // runs already: a thread that cannot be made must not end the program.
+    try {
+        std::thread([pid] { waitFor(pid); }).detach();
+    } catch (const std::exception&) {
+        std::lock_guard<std::mutex> lock(unreapedMutex);
+        unreaped.push_back(pid);
+    }
     return static_cast<uint32_t>(pid);
 }
 
