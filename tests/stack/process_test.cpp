@@ -7,8 +7,10 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -25,6 +27,13 @@ void writeScript(const wxString& path, const std::string& body)
 {
     writeFile(path, "#!/bin/sh\n" + body);
     chmod(path.utf8_str(), 0755);
+}
+
+std::string readLink(const char* path)
+{
+    char target[4096];
+    const ssize_t n = readlink(path, target, sizeof target);
+    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
 }
 
 bool isZombie(pid_t pid)
@@ -132,6 +141,51 @@ TEST_F(ProcessTest, DetachedChildIsReapedWhenItEnds)
         gone = kill(pid, 0) != 0 && !isZombie(pid);
     }
     EXPECT_TRUE(gone) << "pid " << pid << " still listed";
+}
+
+// The child runs already when the thread that reaps it is made: a thread that
+// cannot be made must not end the program, and the child is reaped later all
+// the same. The test runs again as a fresh process of its own (no thread
+// stacks kept for reuse) whose address space has no room left for one.
+TEST_F(ProcessTest, AReapingThreadThatCannotBeMadeDoesNotEndTheProgram)
+{
+    if (std::getenv("MGX_NO_ROOM_FOR_THREADS")) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (4u << 20);
+        const rlimit limit{room, room};
+        setrlimit(RLIMIT_AS, &limit);
+        bool threadFails = false;
+        try {
+            std::thread([] {}).join();
+        } catch (const std::exception&) {
+            threadFails = true;
+        }
+        if (!threadFails)
+            _exit(3); // the limit does not bite here
+        const pid_t first = static_cast<pid_t>(mgx::launchProcess("/bin/true", wxString(), false));
+        if (first <= 0)
+            _exit(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        mgx::launchProcess("/bin/true", wxString(), false);
+        // The first one ended meanwhile and was reaped by the second start.
+        _exit(access(("/proc/" + std::to_string(first)).c_str(), F_OK) == 0 ? 4 : 0);
+    }
+    const std::string self = readLink("/proc/self/exe");
+    const pid_t tester = fork();
+    ASSERT_GE(tester, 0);
+    if (tester == 0) {
+        setenv("MGX_NO_ROOM_FOR_THREADS", "1", 1);
+        execl(self.c_str(), self.c_str(), "--gtest_filter=ProcessTest.AReapingThreadThatCannotBeMadeDoesNotEndTheProgram",
+              static_cast<char*>(nullptr));
+        _exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(tester, &status, 0), tester);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "threads still start under the address-space limit";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ProcessTest, ProgramsThatCannotStartReturnZeroSilently)
