@@ -49,6 +49,9 @@ namespace {
 
 int firstRunStatus = 1;
 
+// Set before main runs: how long start-up has taken counts from here.
+const std::chrono::steady_clock::time_point processStarted = std::chrono::steady_clock::now();
+
 // The local web server needs a moment to bind its port after it was
 // started: ask for the interface only once it answers, or give up at the
 // deadline and let the connection step decide. No probe may outlast it.
@@ -209,7 +212,7 @@ bool LogicApp::OnInit()
     wxInitAllImageHandlers();
 
     // Long waits keep a small window painting; a first run shows none.
-    auto progress = std::make_unique<StartupProgress>(!firstRun);
+    auto progress = std::make_unique<StartupProgress>(!firstRun, processStarted);
     const auto givenUp = [&] {
         if (!progress->cancelled())
             return false;

@@ -34,8 +34,8 @@ wxString startupStepText(StartupStep step)
     return wxString();
 }
 
-StartupProgress::StartupProgress(bool withWindow)
-    : withWindow_(withWindow), started_(std::chrono::steady_clock::now())
+StartupProgress::StartupProgress(bool withWindow, std::chrono::steady_clock::time_point startedAt)
+    : withWindow_(withWindow), started_(startedAt)
 {
 }
 

@@ -24,7 +24,8 @@ wxString startupStepText(StartupStep step);
 class StartupProgress {
 public:
     // withWindow false: nothing is shown (a first run ends without a window).
-    explicit StartupProgress(bool withWindow);
+    // startedAt: when the program started, which the half second counts from.
+    StartupProgress(bool withWindow, std::chrono::steady_clock::time_point startedAt);
     ~StartupProgress();
     StartupProgress(const StartupProgress&) = delete;
     StartupProgress& operator=(const StartupProgress&) = delete;

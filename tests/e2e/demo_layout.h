@@ -27,6 +27,7 @@ constexpr Point printPdf{256, 55}; // "Imprimer en PDF", PRINT_PDF
 // Page tab "Serveur" and its first button, "Démarrer les serveurs" (START_SERVER).
 constexpr Point serverTab{505, 14};
 constexpr Point startServers{48, 55};
+constexpr Point stopServers{128, 55}; // "Arrêter les serveurs", STOP_SERVER
 // Buttons of the page "Affichage".
 constexpr Point language{313, 55}; // "Langue", LANG
 constexpr Point menus{462, 55};    // "Menus", sid "/menus"

@@ -72,13 +72,36 @@ std::optional<WindowId> MgxRun::waitForFrame(Millis limit)
     return frame_;
 }
 
+bool MgxRun::isStartupWindow(WindowId window) const
+{
+    const Desktop& desktop = Session::desktop();
+    const std::optional<Geometry> g = desktop.geometry(window);
+    return desktop.title(window) == install_.name() && g && g->height < 300;
+}
+
+std::optional<WindowId> MgxRun::waitForStartupWindow(Millis limit)
+{
+    std::optional<WindowId> found;
+    waitUntil(
+        [&] {
+            for (WindowId id : visibleWindows())
+                if (isStartupWindow(id)) {
+                    found = id;
+                    return true;
+                }
+            return false;
+        },
+        limit, 50ms);
+    return found;
+}
+
 std::optional<WindowId> MgxRun::waitForWindowOtherThan(const std::vector<WindowId>& known, Millis limit)
 {
     std::optional<WindowId> other;
     waitUntil(
         [&] {
             for (WindowId id : visibleWindows())
-                if (std::find(known.begin(), known.end(), id) == known.end()) {
+                if (std::find(known.begin(), known.end(), id) == known.end() && !isStartupWindow(id)) {
                     other = id;
                     return true;
                 }

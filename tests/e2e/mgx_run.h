@@ -36,8 +36,13 @@ public:
     // The main window: the first large window of the program that is mapped.
     std::optional<WindowId> waitForFrame(Millis limit = 90000ms);
     WindowId frame() const { return frame_; }
-    // A mapped window of the program other than those given (a dialog).
+    // A mapped window of the program other than those given (a dialog); the
+    // start-up window is never taken for one.
     std::optional<WindowId> waitForWindowOtherThan(const std::vector<WindowId>& known, Millis limit = 30000ms);
+    // The small window start-up shows while it waits, titled with the
+    // application's name.
+    std::optional<WindowId> waitForStartupWindow(Millis limit);
+    bool isStartupWindow(WindowId window) const;
     std::vector<WindowId> visibleWindows() const;
 
     // The file that receives its standard output and error.

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace mgx::e2e {
 namespace {
@@ -198,7 +199,7 @@ TEST_F(FakeServerStart, AServerThatNeverAnswersEndsInTheAddressDialogAfterTheTim
     for (Run& run : runs) {
         SCOPED_TRACE(run.name);
         EXPECT_TRUE(run.server.waitForRequest("GET " + descriptionPath)) << run.mgx->describe();
-        // Nothing on screen while it waits, then the question.
+        // Only the start-up window while it waits, then the question.
         run.dialog = run.mgx->waitForWindowOtherThan({}, 90000ms);
         run.seconds = secondsSince(start);
         ASSERT_TRUE(run.dialog) << run.mgx->describe();
@@ -217,6 +218,43 @@ TEST_F(FakeServerStart, AServerThatNeverAnswersEndsInTheAddressDialogAfterTheTim
         ASSERT_TRUE(run.mgx->waitStatus());
         EXPECT_TRUE(WIFEXITED(*run.mgx->waitStatus())) << run.mgx->describe();
     }
+}
+
+// While the download waits on a server that never answers, start-up shows
+// where it is; closing that window ends the program there and then.
+TEST_F(FakeServerStart, AWaitShowsTheStartupWindowAndClosingItEndsTheProgram)
+{
+    FakeWebServer silent;
+    FakeWebServer::Response never;
+    never.behaviour = FakeWebServer::Behaviour::Silent;
+    silent.route(descriptionPath, never);
+    const std::unique_ptr<UserProfile> profile = profileFor("startup-window", silent);
+
+    const auto start = Clock::now();
+    MgxRun mgx(*install, *profile);
+    const std::optional<WindowId> window = mgx.waitForStartupWindow(10000ms);
+    const double seconds = secondsSince(start);
+    ASSERT_TRUE(window) << mgx.describe();
+    std::printf("[ measured ] the start-up window %.2f s after the program started\n", seconds);
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_TRUE(silent.waitForRequest("GET " + descriptionPath)) << mgx.describe();
+
+    // It shows the picture, the name and the step, and keeps painting.
+    std::this_thread::sleep_for(1500ms);
+    const std::string shot = Session::screenshotPath("startup-window");
+    ASSERT_TRUE(desktop().screenshot(*window, shot));
+    const std::optional<ScreenImage> image = ScreenImage::load(shot);
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->uniform({0, 0, image->width(), image->height()}, 10)) << "an empty window: " << shot;
+
+    const auto closing = Clock::now();
+    ASSERT_TRUE(desktop().close(*window));
+    ASSERT_TRUE(mgx.waitExit(10000ms)) << mgx.describe();
+    std::printf("[ measured ] ended %.2f s after the window was closed\n", secondsSince(closing));
+    ASSERT_TRUE(mgx.waitStatus());
+    EXPECT_TRUE(WIFEXITED(*mgx.waitStatus())) << mgx.describe();
+    // Nothing was asked, nothing changed.
+    EXPECT_EQ(profile->setting(*install, "server"), silent.address());
 }
 
 // A description that is refused: a message box says why, then the question

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace mgx::e2e {
@@ -36,6 +37,51 @@ CommandResult query(const DemoInstall& install, const std::string& sql)
     return runCommand({"mariadb", "--no-defaults", "--socket=" + install.path("mysql/run/mysqld.sock"),
                        std::string("--user=") + (user ? user->pw_name : "root"), "--batch", "--skip-column-names",
                        "mgx_demo", "-e", sql});
+}
+
+// The database and web server processes running from the installation.
+struct ServerProcesses {
+    std::vector<pid_t> databases, webServers; // web servers: the masters, not their workers
+};
+
+ServerProcesses serverProcessesOf(const DemoInstall& install)
+{
+    ServerProcesses found;
+    const std::vector<ProcessInfo> all = listProcesses();
+    const auto isPhp = [](const ProcessInfo& p) { return p.cmdline.find("php -S") != std::string::npos; };
+    for (const ProcessInfo& p : all) {
+        if (!belongsTo(p, install.dir()))
+            continue;
+        if (p.cmdline.find("mariadbd") != std::string::npos)
+            found.databases.push_back(p.pid);
+        else if (isPhp(p)) {
+            const bool worker = std::any_of(all.begin(), all.end(),
+                                            [&](const ProcessInfo& q) { return q.pid == p.ppid && isPhp(q); });
+            if (!worker)
+                found.webServers.push_back(p.pid);
+        }
+    }
+    return found;
+}
+
+pid_t storedPid(const UserProfile& profile, const DemoInstall& install, const char* key)
+{
+    const std::optional<std::string> id = profile.setting(install, key);
+    return id ? static_cast<pid_t>(std::atol(id->c_str())) : 0;
+}
+
+// Answers a message box of the program and waits until it has gone; its text
+// is what the caller took a screenshot of.
+bool dismissMessage(MgxRun& mgx, WindowId box)
+{
+    desktop().focus(box);
+    desktop().key("Return");
+    return waitUntil(
+        [&] {
+            const std::vector<WindowId> shown = mgx.visibleWindows();
+            return std::find(shown.begin(), shown.end(), box) == shown.end();
+        },
+        10000ms);
 }
 
 size_t filesIn(const std::string& folder)
@@ -178,6 +224,58 @@ TEST_F(RunningStack, ClientAsksForTheServerAddressAndKeepsOneThatWorks)
     EXPECT_TRUE(log.waitFor("REQ GET /", mark)) << log.since(mark);
 }
 
+// The server commands of the ribbon, on the stack the program started.
+TEST(ServerCommands, StartKeepsARunningStackAndStopEndsIt)
+{
+    DemoInstall install(DemoInstall::Kind::Server);
+    UserProfile profile(install.scratch("user"));
+    const AccessLog log = install.accessLog();
+    MgxRun mgx(install, profile);
+    ASSERT_TRUE(mgx.waitForFrame()) << mgx.describe();
+    ASSERT_TRUE(log.waitFor("CALL hideBanner", 0, 90000ms)) << log.since(0) << mgx.describe();
+    const pid_t database = storedPid(profile, install, "mysqlServerId");
+    const pid_t web = storedPid(profile, install, "phpServerId");
+    ASSERT_TRUE(database > 0 && web > 0) << profile.settingsText(install);
+
+    // START_SERVER on the running stack: nothing new, the ids stay, and it says so.
+    ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::serverTab.x, layout::serverTab.y));
+    ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::startServers.x, layout::startServers.y));
+    std::optional<WindowId> box = mgx.waitForWindowOtherThan({mgx.frame()});
+    ASSERT_TRUE(box) << mgx.describe();
+    desktop().screenshotRoot(Session::screenshotPath("already-running"));
+    EXPECT_EQ(desktop().title(*box), install.name() + " Information");
+    ASSERT_TRUE(dismissMessage(mgx, *box));
+    EXPECT_EQ(storedPid(profile, install, "mysqlServerId"), database);
+    EXPECT_EQ(storedPid(profile, install, "phpServerId"), web);
+    ServerProcesses running = serverProcessesOf(install);
+    EXPECT_EQ(running.databases, std::vector<pid_t>{database});
+    EXPECT_EQ(running.webServers, std::vector<pid_t>{web});
+
+    // STOP_SERVER: the web server stops answering and no server of the
+    // installation is left, workers included; the ids are gone.
+    ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::stopServers.x, layout::stopServers.y));
+    box = mgx.waitForWindowOtherThan({mgx.frame()}, 60000ms);
+    ASSERT_TRUE(box) << mgx.describe();
+    desktop().screenshotRoot(Session::screenshotPath("stopped"));
+    EXPECT_EQ(desktop().title(*box), install.name() + " Information");
+    ASSERT_TRUE(dismissMessage(mgx, *box));
+    EXPECT_FALSE(install.webServerAnswers());
+    running = serverProcessesOf(install);
+    EXPECT_TRUE(running.databases.empty() && running.webServers.empty());
+    for (const ProcessInfo& p : listProcesses())
+        EXPECT_FALSE(belongsTo(p, install.dir()) && p.cmdline.find("php") != std::string::npos) << p.cmdline;
+    EXPECT_FALSE(profile.setting(install, "mysqlServerId")) << profile.settingsText(install);
+    EXPECT_FALSE(profile.setting(install, "phpServerId")) << profile.settingsText(install);
+    EXPECT_TRUE(mgx.running());
+
+    // And START_SERVER brings it back.
+    ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::startServers.x, layout::startServers.y));
+    ASSERT_TRUE(waitUntil([&] { return install.webServerAnswers(); }, 60000ms)) << mgx.describe();
+    running = serverProcessesOf(install);
+    EXPECT_EQ(running.databases, std::vector<pid_t>{storedPid(profile, install, "mysqlServerId")});
+    EXPECT_EQ(running.webServers, std::vector<pid_t>{storedPid(profile, install, "phpServerId")});
+}
+
 TEST(FirstRun, UpdatesTheDatabaseRestartsTheServersAndEndsWithoutAWindow)
 {
     DemoInstall install(DemoInstall::Kind::Server);
@@ -195,7 +293,9 @@ TEST(FirstRun, UpdatesTheDatabaseRestartsTheServersAndEndsWithoutAWindow)
     ASSERT_TRUE(ended) << "a first run ends by itself\n" << mgx.describe();
     EXPECT_FALSE(windowSeen) << mgx.describe();
     ASSERT_TRUE(mgx.waitStatus());
-    EXPECT_TRUE(WIFEXITED(*mgx.waitStatus())) << "ended by signal " << WTERMSIG(*mgx.waitStatus());
+    ASSERT_TRUE(WIFEXITED(*mgx.waitStatus())) << "ended by signal " << WTERMSIG(*mgx.waitStatus());
+    // An installer reads the status: the interface was downloaded.
+    EXPECT_EQ(WEXITSTATUS(*mgx.waitStatus()), 0) << mgx.describe();
 
     // One download of the description, no page.
     EXPECT_EQ(log.count("REQ GET /default/fr/client-c.xml"), 1u) << log.since(0);
@@ -214,9 +314,28 @@ TEST(FirstRun, UpdatesTheDatabaseRestartsTheServersAndEndsWithoutAWindow)
     // the settings hold the ids of the second start.
     EXPECT_TRUE(waitUntil([&] { return filesIn(install.path("cmd/backups")) >= 2; }, 60000ms))
         << filesIn(install.path("cmd/backups")) << " dump(s) in cmd/backups";
-    EXPECT_TRUE(profile.setting(install, "mysqlServerId")) << profile.settingsText(install);
-    EXPECT_TRUE(profile.setting(install, "phpServerId")) << profile.settingsText(install);
+    // The stored ids name the servers that run: one of each, those of the
+    // second start.
     EXPECT_TRUE(install.webServerAnswers());
+    const ServerProcesses running = serverProcessesOf(install);
+    EXPECT_EQ(running.databases, std::vector<pid_t>{storedPid(profile, install, "mysqlServerId")})
+        << profile.settingsText(install);
+    EXPECT_EQ(running.webServers, std::vector<pid_t>{storedPid(profile, install, "phpServerId")})
+        << profile.settingsText(install);
+}
+
+// A first run that cannot reach its server says so, for the installer.
+TEST(FirstRun, OneThatCannotDownloadEndsWithAFailureStatus)
+{
+    DemoInstall client(DemoInstall::Kind::Client);
+    UserProfile profile(client.scratch("user"));
+    profile.writeSettings(client, "server=127.0.0.1:" + std::to_string(test::freePort()) + "\n");
+    MgxRun mgx(client, profile, {"-f"});
+    ASSERT_TRUE(mgx.waitExit(60000ms)) << mgx.describe();
+    ASSERT_TRUE(mgx.waitStatus() && WIFEXITED(*mgx.waitStatus())) << mgx.describe();
+    EXPECT_EQ(WEXITSTATUS(*mgx.waitStatus()), 1);
+    EXPECT_NE(mgx.describe().find("first run: the interface description could not be downloaded"), std::string::npos)
+        << mgx.describe();
 }
 
 } // namespace
