@@ -37,6 +37,13 @@ TEST(EngineStartup, ViewsWaitForTheEngineWhichStartsWithTheSettingsOfThatMoment)
     TempDir install, logs;
     FixtureServer server(logs / "requests.log");
     ASSERT_TRUE(server.isRunning());
+    // The company's proxy, as the environment names it: a second server that
+    // answers whatever it is asked for.
+    FixtureServer proxy(logs / "proxy.log");
+    ASSERT_TRUE(proxy.isRunning());
+    for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+        wxUnsetEnv(name);
+    wxSetEnv("http_proxy", proxy.url(""));
     installDir = install.path();
     currentLanguage = "fr_FR";
     int dialogs = 0;
@@ -87,6 +94,20 @@ TEST(EngineStartup, ViewsWaitForTheEngineWhichStartsWithTheSettingsOfThatMoment)
     EXPECT_TRUE(wxFileName::DirExists(install / "cache"));
     // The early view stays without a browser.
     EXPECT_EQ(early->GetNativeBackend(), nullptr);
+
+    // Pages of other hosts go through the proxy; the local machine is reached
+    // directly, as the interface download does.
+    EXPECT_TRUE(proxy.requests().empty()) << proxy.requests()[0];
+    auto* remote = new wxWebViewChromium(frame, wxID_ANY, "http://erp.example.invalid/c.html");
+    EventRecorder remoteEvents(remote);
+    ASSERT_TRUE(pumpUntil([&] {
+        return remoteEvents.count(wxEVT_WEBVIEW_LOADED) + remoteEvents.count(wxEVT_WEBVIEW_ERROR) > 0;
+    }));
+    EXPECT_EQ(remoteEvents.count(wxEVT_WEBVIEW_LOADED), 1u) << "not loaded through the proxy";
+    ASSERT_FALSE(proxy.requests().empty());
+    EXPECT_TRUE(proxy.requests()[0].BeforeFirst('\t').EndsWith("/c.html")) << proxy.requests()[0];
+    EXPECT_FALSE(server.wasRequested("/c.html"));
+    wxUnsetEnv("http_proxy");
 
     destroyAndWait(frame);
     shutdownEngine();

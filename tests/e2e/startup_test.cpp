@@ -14,6 +14,7 @@
 
 #include <dirent.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -274,6 +275,23 @@ TEST(ServerCommands, StartKeepsARunningStackAndStopEndsIt)
     running = serverProcessesOf(install);
     EXPECT_EQ(running.databases, std::vector<pid_t>{storedPid(profile, install, "mysqlServerId")});
     EXPECT_EQ(running.webServers, std::vector<pid_t>{storedPid(profile, install, "phpServerId")});
+}
+
+// Without a runtime folder the instance marker and the named lock go to a
+// folder of the user's own, not to a fixed name in a shared temporary folder.
+TEST_F(RunningStack, WithoutARuntimeFolderTheMarkersAreKeptPrivate)
+{
+    const std::string folder = install->scratch("user-no-runtime");
+    UserProfile profile(folder);
+    MgxRun mgx(*install, profile, {}, {"/usr/bin/env", "-u", "XDG_RUNTIME_DIR"});
+    ASSERT_TRUE(mgx.waitForFrame()) << mgx.describe();
+    const std::string runtime = folder + "/cache/mgx/runtime";
+    struct stat info {};
+    ASSERT_EQ(::stat(runtime.c_str(), &info), 0) << runtime;
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, getuid());
+    EXPECT_EQ(::access((runtime + "/MGX").c_str(), F_OK), 0);
+    EXPECT_EQ(::access((runtime + "/" + install->name() + ".lock").c_str(), F_OK), 0);
 }
 
 TEST(FirstRun, UpdatesTheDatabaseRestartsTheServersAndEndsWithoutAWindow)
