@@ -42,16 +42,17 @@ void collect(wxConfigBase& config, const wxString& group, Entries& entries, int 
 }
 
 // The first line of the input as a value a user might type into a one-line
-// field: UTF-8 without control characters (else empty).
+// field: UTF-8 without control characters (else empty). The characters are
+// looked at, not the bytes: the toolkit decodes E0 80 80 to U+0000.
 wxString typedValue(const uint8_t* data, size_t size)
 {
     size_t end = 0;
     while (end < size && data[end] != '\n')
         ++end;
-    for (size_t i = 0; i < end; ++i)
-        if (data[i] < 0x20 || data[i] == 0x7f)
-            return wxString();
     const wxString value = wxString::FromUTF8(reinterpret_cast<const char*>(data), end);
+    for (const wxUniChar c : value)
+        if (c.GetValue() < 0x20 || c.GetValue() == 0x7f)
+            return wxString();
     return mgx::holdsOnlyUnicode(value) ? value : wxString();
 }
 

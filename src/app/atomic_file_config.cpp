@@ -1,7 +1,5 @@
 #include "atomic_file_config.h"
 
-#include "unicode_text.h"
-
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/ffile.h>
@@ -11,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,6 +26,47 @@ bool writeAll(int fd, const char* data, size_t size)
             return false;
         data += n;
         size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// UTF-8 as RFC 3629 has it. The toolkit's decoder also takes over-long forms
+// (E0 80 80 for U+0000, E0 80 AF for "/"), surrogates and code points beyond
+// U+10FFFF; a U+0000 from one would end the text the parser is given, so
+// every line after it would be lost, and lost from the file at the next write.
+bool isStrictUtf8(const std::string& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p++;
+        if (c < 0x80)
+            continue;
+        int more;
+        unsigned char low = 0x80, high = 0xBF; // bounds of the byte after c
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0)
+                low = 0xA0; // over-long
+            else if (c == 0xED)
+                high = 0x9F; // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0)
+                low = 0x90; // over-long
+            else if (c == 0xF4)
+                high = 0x8F; // beyond U+10FFFF
+        } else {
+            return false;
+        }
+        if (end - p < more || *p < low || *p > high)
+            return false;
+        for (int i = 1; i < more; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += more;
     }
     return true;
 }
@@ -109,11 +149,13 @@ wxString readableLines(const wxString& path)
         size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = bytes.size();
-        const std::string raw = bytes.substr(start, end - start);
+        std::string raw = bytes.substr(start, end - start);
         start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        // A line reads up to a NUL, as it always has; the lines after it stay.
+        raw.resize(std::min(raw.find('\0'), raw.size()));
+        if (!isStrictUtf8(raw))
+            continue;
         const wxString line = wxString::FromUTF8(raw.data(), raw.size());
-        if ((line.empty() && !raw.empty()) || !holdsOnlyUnicode(line))
-            continue; // not UTF-8
         const wxChar* first = parsedStart(line.c_str());
         wxString group;
         if (headerGroup(first, group)) {
