@@ -7,7 +7,8 @@
 # the shell requests and the installation scripts, and stops everything it started.
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd -P)"
-work="$(mktemp -d "${TMPDIR:-/tmp}/mgx-smoke.XXXXXX")"
+# Blanks and accents in the path, as users' folders have them.
+work="$(mktemp -d "${TMPDIR:-/tmp}/mgx smoke été.XXXXXX")"
 inst="$work/server"
 mysqld_pid="" php_pid="" failures=0 passes=0
 
@@ -82,6 +83,7 @@ mysqld_pid=$!
 check "dump.sh waits for a server that is still starting" "$inst/cmd/dump.sh"
 check "the server process is mariadbd with the wrapper's pid" bash -c "[ \"\$(ps -o comm= -p $mysqld_pid)\" = mariadbd ]"
 check "socket inside the installation" test -S "$inst/mysql/run/mysqld.sock"
+check "no failure recorded" test ! -e "$inst/mysql/log/failure.txt"
 check "no TCP port for the database" bash -c "! ss -ltnp | grep -q 'pid=$mysqld_pid,'"
 check "a second mysqld refuses to start" bash -c "! (cd '$inst/mysql/bin' && ./mysqld)"
 
@@ -162,7 +164,7 @@ echo "== installation scripts"
 check "update_db.sh applies the migrations" bash -c "'$inst/cmd/update_db.sh' | grep -q '2 migration(s) applied'"
 check "update_db.sh a second time applies nothing" bash -c "'$inst/cmd/update_db.sh' | grep -q '0 migration(s) applied'"
 check "dump.sh writes a dump" "$inst/cmd/dump.sh"
-check "the dump holds the data" bash -c "grep -q 'Boulangerie Lef' \$(ls -t '$inst'/cmd/backups/*.sql | head -1)"
+check "the dump holds the data" bash -c "grep -q 'Boulangerie Lef' \"\$(ls -t '$inst'/cmd/backups/*.sql | head -1)\""
 check "mysql_upgrade runs" bash -c "cd '$inst/mysql/bin' && ./mysql_upgrade --force"
 check "mysqlcheck -A -r runs" bash -c "cd '$inst/mysql/bin' && ./mysqlcheck -A -r"
 

@@ -22,8 +22,13 @@ try {
     route($method, $path);
 } catch (PDOException $error) {
     error_log('mgx demo: ' . $error->getMessage());
+    // The server's own account of a failed start tells more than "try again".
+    $failure = db_failure();
     send_page('Base de données indisponible', "<h1>Base de données indisponible</h1>\n"
-        . "<p>Le serveur de base de données ne répond pas. Réessayez dans un instant.</p>\n", 503);
+        . ($failure === ''
+            ? "<p>Le serveur de base de données ne répond pas. Réessayez dans un instant.</p>\n"
+            : "<p>Le serveur de base de données n'a pas pu démarrer :</p>\n"
+              . '<p class="failure" id="db-failure">' . e($failure) . "</p>\n"), 503);
 }
 
 function route(string $method, string $path): void
@@ -65,7 +70,8 @@ function send_robots(): void
         db()->query('SELECT 1');
     } catch (Throwable $e) {
         http_response_code(503);
-        echo "Database starting\n";
+        $failure = db_failure();
+        echo $failure === '' ? "Database starting\n" : "Database unavailable: $failure\n";
         return;
     }
     echo "User-agent: *\nDisallow: /\n";

@@ -19,6 +19,42 @@ function x(string $text): string
     return htmlspecialchars($text, ENT_QUOTES | ENT_XML1 | ENT_SUBSTITUTE, 'UTF-8');
 }
 
+/** The longest path a Unix socket address holds. */
+const SOCKET_PATH_MAX = 107;
+
+/**
+ * The database server's socket, by the rule of mysql/share/stack.sh: the
+ * installation's mysql/run/mysqld.sock when that path fits a socket address,
+ * else the place the server's wrapper recorded in mysql/run/socket, provided it
+ * was recorded for this folder (its name comes from the folder's path).
+ */
+function db_socket(): string
+{
+    $root = realpath(INSTALL_DIR) ?: INSTALL_DIR;
+    $inside = "$root/mysql/run/mysqld.sock";
+    if (strlen($inside) <= SOCKET_PATH_MAX) {
+        return $inside;
+    }
+    $recorded = is_file("$root/mysql/run/socket") ? trim((string) file_get_contents("$root/mysql/run/socket"), "\n") : '';
+    $name = 'mgx-' . substr(sha1($root), 0, 16) . '.sock';
+    if ($recorded !== '' && substr($recorded, -strlen($name) - 1) === "/$name") {
+        return $recorded;
+    }
+    // No server of this folder was started: connecting fails as it should.
+    return $inside;
+}
+
+/**
+ * Why the last start of the database server failed: the line its wrapper left
+ * in mysql/log/failure.txt, or '' when the last start went well.
+ */
+function db_failure(): string
+{
+    $file = INSTALL_DIR . '/mysql/log/failure.txt';
+    $text = is_file($file) ? (string) @file_get_contents($file, false, null, 0, 2000) : '';
+    return trim(strtok($text, "\n") ?: '');
+}
+
 /**
  * The demo database, reached through the installation's own socket as the
  * operating-system user (the server authenticates by socket, no password).
@@ -30,7 +66,7 @@ function db(): PDO
         $user = function_exists('posix_geteuid')
             ? (posix_getpwuid(posix_geteuid())['name'] ?? 'root')
             : get_current_user();
-        $socket = INSTALL_DIR . '/mysql/run/mysqld.sock';
+        $socket = db_socket();
         $pdo = new PDO("mysql:unix_socket=$socket;dbname=" . DB_NAME . ';charset=utf8mb4', $user, '', [
             PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
             PDO::ATTR_DEFAULT_FETCH_MODE => PDO::FETCH_ASSOC,
