@@ -37,13 +37,13 @@ std::string builtProgram()
     return test::binaryDir().utf8_string() + "/src/mgx";
 }
 
-DemoInstall::DemoInstall(Kind kind)
+DemoInstall::DemoInstall(Kind kind, const std::string& folder)
 {
     char resolved[PATH_MAX];
     if (!realpath(temp_.path().utf8_str(), resolved))
         throw std::runtime_error("no temporary folder");
     root_ = resolved;
-    dir_ = root_ + "/install";
+    dir_ = root_ + "/" + folder;
 
     std::vector<std::string> argv{"bash", test::sourceDir().utf8_string() + "/scripts/make-install", dir_,
                                   "--binary", builtProgram()};
@@ -69,6 +69,34 @@ DemoInstall::DemoInstall(Kind kind)
 DemoInstall::~DemoInstall()
 {
     endProcesses();
+}
+
+void DemoInstall::setIdentity(const std::string& company, const std::string& name)
+{
+    const auto escaped = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '"' ? "&quot;" : std::string(1, c);
+        return out;
+    };
+    const std::string descriptor = path("app.xml");
+    std::string xml = readAll(descriptor);
+    xml = std::regex_replace(xml, std::regex("(\\s)company=\"[^\"]*\""), "$1company=\"" + escaped(company) + "\"");
+    xml = std::regex_replace(xml, std::regex("(\\s)name=\"[^\"]*\""), "$1name=\"" + escaped(name) + "\"");
+    std::ofstream(descriptor, std::ios::binary | std::ios::trunc) << xml;
+    company_ = company;
+    name_ = name;
+}
+
+std::string DemoInstall::databaseSocket() const
+{
+    // sun_path holds 108 bytes with the final zero.
+    const std::string inside = path("mysql/run/mysqld.sock");
+    if (inside.size() <= 107)
+        return inside;
+    std::string recorded = readAll(path("mysql/run/socket"));
+    recorded = recorded.substr(0, recorded.find('\n'));
+    return recorded.empty() ? inside : recorded;
 }
 
 bool DemoInstall::webServerAnswers() const

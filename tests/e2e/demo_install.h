@@ -18,13 +18,15 @@ class DemoInstall {
 public:
     enum class Kind { Server, Client };
 
-    explicit DemoInstall(Kind kind); // throws std::runtime_error
+    // folder: where in the temporary folder the installation goes, any path
+    // below it ("install" unless a test wants spaces, accents or depth).
+    explicit DemoInstall(Kind kind, const std::string& folder = "install"); // throws std::runtime_error
     ~DemoInstall();
     DemoInstall(const DemoInstall&) = delete;
     DemoInstall& operator=(const DemoInstall&) = delete;
 
-    // The temporary folder: the installation is its sub-folder "install";
-    // the rest is room for the test's own files.
+    // The temporary folder: the installation is its sub-folder (by default
+    // "install"); the rest is room for the test's own files.
     const std::string& root() const { return root_; }
     const std::string& dir() const { return dir_; }
     std::string path(const std::string& relative) const { return dir_ + "/" + relative; }
@@ -35,6 +37,15 @@ public:
     std::string baseUrl() const { return "http://" + address(); }
     const std::string& company() const { return company_; }
     const std::string& name() const { return name_; }
+
+    // The database server's socket, where the installation's wrappers put it:
+    // mysql/run/mysqld.sock, or the place mysql/run/socket names when that
+    // path is too long for a socket address (mysql/share/stack.sh).
+    std::string databaseSocket() const;
+
+    // Gives the descriptor another company and name (plain text; the settings
+    // file is named from them).
+    void setIdentity(const std::string& company, const std::string& name);
 
     AccessLog accessLog() const { return AccessLog(path("php/web1.1/var/log/access.log")); }
     bool webServerAnswers() const; // "/robots.txt" gives 200 (the demo waits for its database)
