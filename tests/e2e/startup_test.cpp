@@ -35,7 +35,7 @@ const Desktop& desktop()
 CommandResult query(const DemoInstall& install, const std::string& sql)
 {
     const passwd* user = getpwuid(getuid());
-    return runCommand({"mariadb", "--no-defaults", "--socket=" + install.path("mysql/run/mysqld.sock"),
+    return runCommand({"mariadb", "--no-defaults", "--socket=" + install.databaseSocket(),
                        std::string("--user=") + (user ? user->pw_name : "root"), "--batch", "--skip-column-names",
                        "mgx_demo", "-e", sql});
 }
