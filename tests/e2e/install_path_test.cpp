@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <ostream>
+#include <vector>
 
 namespace mgx::e2e {
 namespace {
@@ -52,6 +53,7 @@ struct PathCase {
     const char* name;
     std::string folder;    // of the installation, in the temporary folder
     bool socketInside;     // mysql/run/mysqld.sock, else the user's runtime folder
+    std::string locale;    // LC_ALL of the program; empty: the test's own
 };
 
 void PrintTo(const PathCase& c, std::ostream* out)
@@ -80,7 +82,10 @@ TEST_P(InstallPath, StartsTheServersShowsDataKeepsSettingsAndTakesADownload)
     const AccessLog log = install.accessLog();
     ASSERT_FALSE(install.webServerAnswers()) << "the stack must be down before the start";
 
-    MgxRun mgx(install, profile);
+    std::vector<std::string> launcher;
+    if (!c.locale.empty())
+        launcher = {"env", "LC_ALL=" + c.locale};
+    MgxRun mgx(install, profile, {}, launcher);
     ASSERT_TRUE(mgx.waitForFrame()) << mgx.describe();
     const auto description = log.waitFor("REQ GET /default/fr/client-c.xml", 0, 90000ms);
     ASSERT_TRUE(description) << log.since(0) << mgx.describe();
@@ -147,8 +152,10 @@ TEST_P(InstallPath, StartsTheServersShowsDataKeepsSettingsAndTakesADownload)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, InstallPath,
-                         testing::Values(PathCase{"BlanksAccentsAndQuote", "dossier avec espaces/été l'inst", true},
-                                         PathCase{"Deep", deepFolder(), false}),
+                         testing::Values(PathCase{"BlanksAccentsAndQuote", "dossier avec espaces/été l'inst", true, ""},
+                                         PathCase{"Deep", deepFolder(), false, ""},
+                                         // A session without a UTF-8 locale: the path's bytes are still UTF-8.
+                                         PathCase{"AccentsInTheCLocale", "dossier avec espaces/été l'inst", true, "C"}),
                          [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 } // namespace
