@@ -144,6 +144,42 @@ TEST_F(SettingsTest, LinesTheParserAssertsOnAreLeftOut)
     }
 }
 
+// A line that is not UTF-8 is left out alone. The toolkit decodes over-long
+// forms (E0 80 80 is U+0000) and a U+0000 ended what its parser read: every
+// line after it was gone, and gone from the file at the next write of any key.
+TEST_F(SettingsTest, DamagedLineLosesOnlyItself)
+{
+    struct Case {
+        const char* what;
+        std::string line;
+        const char* server; // what "server" reads; nullptr: absent
+    } cases[] = {
+        {"backslash before over-long U+0000", "server=8\\\xe0\x80\x80", nullptr},
+        {"over-long U+0000 in a value", "server=a\xe0\x80\x80" "b", nullptr},
+        {"four-byte over-long U+0000", "server=a\xf0\x80\x80\x80", nullptr},
+        {"over-long \"/\" in a key", "ser\xe0\x80\xafver=x", nullptr},
+        {"surrogate", "server=\xed\xa0\x80", nullptr},
+        {"NUL byte ends its line", std::string("server=a\0b", 10), "a"},
+        {"valid UTF-8 at the edges of each length", "server=\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf"
+                                                    "\xf0\x90\x80\x80\xf4\x8f\xbf\xbf caf\xc3\xa9",
+         "\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf caf\xc3\xa9"},
+    };
+    for (const Case& c : cases) {
+        writeFile(file(), "phpServerId=41234\n" + c.line + "\nlocale=en_US\n[later]\nkey=kept\n");
+        mgx::openSettings();
+        mgx::writeSetting("mysqlServerId", 41230L); // a write that touches none of them
+        mgx::openSettings();
+        wxString value;
+        EXPECT_TRUE(mgx::readSetting("locale", value) && value == "en_US") << c.what;
+        EXPECT_TRUE(mgx::readSetting("later/key", value) && value == "kept") << c.what;
+        long id = 0;
+        EXPECT_TRUE(mgx::readSetting("phpServerId", id) && id == 41234) << c.what;
+        value.clear();
+        EXPECT_EQ(mgx::readSetting("server", value), c.server != nullptr) << c.what;
+        EXPECT_EQ(value, c.server ? wxString::FromUTF8(c.server) : wxString()) << c.what;
+    }
+}
+
 // Nothing in a stored value is expanded on reading.
 TEST_F(SettingsTest, ValuesReadBackAsWritten)
 {
