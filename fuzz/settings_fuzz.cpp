@@ -3,43 +3,15 @@
 // a blocking dialog at start-up). What was read is then saved the way Flush
 // saves it and read again: every entry comes back with its value. A server
 // address as a user might type it comes back the same from a store of its own.
-#include "fuzz_support.h"
-
-#include "atomic_file_config.h"
+#include "settings_entries.h"
 #include "unicode_text.h"
-
-#include <wx/mstream.h>
-
-#include <map>
-#include <memory>
-#include <string>
 
 namespace {
 
 using mgx::fuzz::check;
-using Entries = std::map<wxString, wxString>; // full path -> value
-
-void collect(wxConfigBase& config, const wxString& group, Entries& entries, int depth = 0)
-{
-    check(depth < 10000, "groups end");
-    config.SetPath(group.empty() ? wxString("/") : group);
-    wxString name;
-    long index = 0;
-    for (bool more = config.GetFirstEntry(name, index); more; more = config.GetNextEntry(name, index)) {
-        wxString value;
-        config.Read(name, &value); // fails for a name with "/", which the parser takes as it is
-        long number = 0;
-        config.Read(name, &number);
-        entries[group + "/" + name] = value;
-    }
-    std::vector<wxString> groups;
-    for (bool more = config.GetFirstGroup(name, index); more; more = config.GetNextGroup(name, index))
-        groups.push_back(name);
-    for (const wxString& child : groups) {
-        collect(config, group + "/" + child, entries, depth + 1);
-        config.SetPath(group.empty() ? wxString("/") : group);
-    }
-}
+using mgx::fuzz::Entries;
+using mgx::fuzz::collect;
+using mgx::fuzz::reopened;
 
 // The first line of the input as a value a user might type into a one-line
 // field: UTF-8 without control characters (else empty). The characters are
@@ -54,17 +26,6 @@ wxString typedValue(const uint8_t* data, size_t size)
         if (c.GetValue() < 0x20 || c.GetValue() == 0x7f)
             return wxString();
     return mgx::holdsOnlyUnicode(value) ? value : wxString();
-}
-
-// What Flush would write, read again as at the next start.
-std::unique_ptr<mgx::AtomicFileConfig> reopened(mgx::AtomicFileConfig& config, const char* name)
-{
-    wxMemoryOutputStream saved;
-    check(config.Save(saved, wxConvUTF8), "the store saves");
-    std::string bytes(saved.GetSize(), '\0');
-    saved.CopyTo(bytes.data(), bytes.size());
-    const wxString path = mgx::fuzz::writeScratch(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return std::make_unique<mgx::AtomicFileConfig>(path);
 }
 
 } // namespace
