@@ -5,8 +5,43 @@
 
 #include "globals.h"
 
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// File names on this desktop are UTF-8 whatever the locale says. Started
+// under LANG=C (a service, a cron job, a bare session), the toolkit would
+// decode them as ASCII and the installation folder "Mes documents/Été"
+// would not be found. The character type alone becomes UTF-8; the language
+// of everything else stays as it was. The toolkit reads the environment
+// when it starts, and the servers inherit it.
+void useUtf8CharacterType()
+{
+    if (std::setlocale(LC_ALL, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        return;
+    if (const char* all = std::getenv("LC_ALL"); all && *all) {
+        // LC_ALL outranks every category: hand its value to each of them.
+        const std::string value = all;
+        for (const char* category : {"LC_COLLATE", "LC_MESSAGES", "LC_MONETARY", "LC_NUMERIC", "LC_TIME",
+                                     "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT",
+                                     "LC_IDENTIFICATION"})
+            setenv(category, value.c_str(), 1);
+        unsetenv("LC_ALL");
+    }
+    setenv("LC_CTYPE", "C.UTF-8", 1);
+    std::setlocale(LC_ALL, "");
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    useUtf8CharacterType();
     const int status = wxEntry(argc, argv);
     return mgx::firstRun ? mgx::firstRunExitStatus() : status;
 }
