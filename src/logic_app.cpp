@@ -76,14 +76,15 @@ std::chrono::steady_clock::time_point serverDeadline()
     return std::chrono::steady_clock::now() + std::chrono::seconds(20);
 }
 
-// Starts the stack and waits until the web server answers.
+// Starts the stack and waits until the web server answers. The starts are
+// quick and store the ids, so they stay on the GUI thread; the wait does not.
 void startLocalServers(StartupProgress& progress)
 {
-    progress.run(StartupStep::StartingDatabase, startDatabaseServer);
-    progress.run(StartupStep::StartingWebServer, [] {
-        startWebServer();
-        return waitForLocalServer(serverDeadline());
-    });
+    progress.step(StartupStep::StartingDatabase);
+    startDatabaseServer();
+    progress.step(StartupStep::StartingWebServer);
+    startWebServer();
+    progress.run(StartupStep::StartingWebServer, [] { return waitForLocalServer(serverDeadline()); });
 }
 
 // A first run restarts the servers for real: those this shell recorded end,

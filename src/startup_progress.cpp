@@ -67,6 +67,17 @@ void StartupProgress::showIfSlow()
     }
 }
 
+void StartupProgress::step(StartupStep step)
+{
+    if (!withWindow_ || cancelled_)
+        return;
+    showIfSlow();
+    if (window_ && window_->IsShown()) {
+        window_->setStep(startupStepText(step));
+        window_->Update();
+    }
+}
+
 bool StartupProgress::run(StartupStep step, const std::function<bool()>& work)
 {
     if (cancelled_)

@@ -31,8 +31,13 @@ public:
     StartupProgress& operator=(const StartupProgress&) = delete;
 
     // Runs work to its end on a worker thread; returns its result, or false
-    // when the user gave up.
+    // when the user gave up. The work must not touch the settings or any
+    // window: those stay on the GUI thread.
     bool run(StartupStep step, const std::function<bool()>& work);
+
+    // Shows step for quick work the GUI thread does itself next (a server
+    // start, which writes the settings).
+    void step(StartupStep step);
 
     // True once the user closed the window.
     bool cancelled() const { return cancelled_; }

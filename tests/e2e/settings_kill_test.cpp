@@ -51,7 +51,8 @@ const char* const watchedCalls = "trace=fsync,rename,renameat,renameat2";
 // written whole, not cut or mixed.
 bool wellFormed(const std::string& settings)
 {
-    static const std::regex line("(server|phpServerId|mysqlServerId|locale)=[^\\n]*\\n");
+    static const std::regex line(
+        "(server|phpServerId|mysqlServerId|phpServerStartTime|mysqlServerStartTime|locale)=[^\\n]*\\n");
     std::string rest = settings;
     std::smatch m;
     while (!rest.empty()) {
@@ -162,16 +163,17 @@ TEST(KilledWhileWritingSettings, LeavesTheOldOrTheNewValuesAndTheServersRunning)
         EXPECT_TRUE(install.webServerAnswers());
     }
 
-    // Killed while storing the ids at start-up: the first id (database) was
-    // written, the second (web server) was being written and is lost; both
-    // servers run, and the next start finds them instead of starting more.
+    // Killed while storing the ids at start-up: the database's id and start
+    // time were written (two writes), the web server's id was being written
+    // (the third) and is lost; both servers run, and the next start finds
+    // them instead of starting more.
     runs.clear();
     install.endProcesses();
     ASSERT_TRUE(waitUntil([&] { return databaseServersOf(install) == 0 && !install.webServerAnswers(); }, 30000ms));
     UserProfile fresh(install.scratch("user-startup"));
     MgxRun killed(install, fresh, {},
                   {"strace", "-o", "/dev/null", "-e", watchedCalls, "-e",
-                   "inject=rename,renameat,renameat2:signal=KILL:when=2"});
+                   "inject=rename,renameat,renameat2:signal=KILL:when=3"});
     ASSERT_TRUE(killed.waitExit(90000ms)) << killed.describe();
     const std::string settings = fresh.settingsText(install);
     EXPECT_TRUE(wellFormed(settings)) << settings;
