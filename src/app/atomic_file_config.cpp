@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -123,6 +124,22 @@ bool emptyKey(const wxChar* start)
     return key.empty() && *parsedStart(end) == '=';
 }
 
+// The key an entry line names (lower case, as the parser compares), or false
+// when the line has no "=".
+bool entryKey(const wxChar* start, wxString& key)
+{
+    const wxChar* end = start;
+    while (*end && *end != '=') {
+        if (*end == '\\' && !*++end)
+            return false;
+        ++end;
+    }
+    if (*end != '=')
+        return false;
+    key = unescapedName(wxString(start, end - start).Trim()).Lower();
+    return true;
+}
+
 wxString readableLines(const wxString& path)
 {
     wxFFile file;
@@ -142,6 +159,8 @@ wxString readableLines(const wxString& path)
     wxStringInputStream none{wxString()};
     wxFileConfig groups(none);
     bool skippingGroup = false;
+    // Per group, the keys met and whether one was marked immutable ("!").
+    std::map<wxString, std::map<wxString, bool>> keys;
 
     wxString text;
     size_t start = 0;
@@ -167,6 +186,16 @@ wxString readableLines(const wxString& path)
         }
         if (skippingGroup || emptyKey(first))
             continue;
+        // A key given twice, once marked immutable, reads as the parser's
+        // mood takes it: the marked line wins only when a line follows it, so
+        // appending an entry would change the value. The first line stays.
+        const bool immutable = *first == '!';
+        wxString key;
+        if (*first != '[' && entryKey(immutable ? first + 1 : first, key)) {
+            const auto [seen, added] = keys[groups.GetPath().Lower()].emplace(key, immutable);
+            if (!added && (immutable || seen->second))
+                continue;
+        }
         text << line << '\n';
     }
     return text;
