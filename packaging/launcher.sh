@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
 done
 
 data="${XDG_DATA_HOME:-}"
-# The base directory specification ignores a relative path.
+# XDG base directories ignore a relative path.
 case "$data" in /*) ;; *) data="${HOME:?mgx: neither XDG_DATA_HOME nor HOME is set}/.local/share" ;; esac
 dir="$data/mgx/$kind"
 mkdir -p "$dir"
