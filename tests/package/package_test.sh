@@ -97,7 +97,7 @@ else
 fi
 
 # --- The launcher, from the unpacked tree ---------------------------------------
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null)
 xvfb_pid=$!
 read -r -t 20 display <&3 || { fail "Xvfb did not start"; exit 1; }
 data="$tmp/my data"
