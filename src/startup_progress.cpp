@@ -5,10 +5,13 @@
 #include "translations.h"
 
 #include <wx/evtloop.h>
+#include <wx/log.h>
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace mgx {
 
@@ -16,6 +19,25 @@ namespace {
 
 // Start-up that takes longer than this shows where it is.
 constexpr std::chrono::milliseconds silentFor{500};
+
+// What the work logs on its thread, kept to be logged again on the GUI
+// thread once it is done: the messages then come in order with what start-up
+// shows next (a refused description's message before the address dialog),
+// not whenever the toolkit next flushes messages of other threads.
+class KeptLog : public wxLog {
+public:
+    struct Entry {
+        wxLogLevel level;
+        wxString text;
+    };
+    std::vector<Entry> entries;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        entries.push_back({level, text});
+    }
+};
 
 } // namespace
 
@@ -89,8 +111,11 @@ bool StartupProgress::run(StartupStep step, const std::function<bool()>& work)
         window_->setStep(startupStepText(step));
     std::atomic<bool> done{false};
     bool result = false;
+    KeptLog kept;
     std::thread worker([&] {
+        wxLog::SetThreadActiveTarget(&kept);
         result = work();
+        wxLog::SetThreadActiveTarget(nullptr);
         done = true;
         wxWakeUpIdle();
     });
@@ -107,6 +132,12 @@ bool StartupProgress::run(StartupStep step, const std::function<bool()>& work)
         loop.DispatchTimeout(20);
     }
     worker.join();
+    for (const KeptLog::Entry& entry : kept.entries) {
+        if (entry.level <= wxLOG_Info)
+            wxLogGeneric(entry.level, "%s", entry.text);
+        else // a developer's trace, asked for with WXTRACE
+            std::fprintf(stderr, "%s\n", static_cast<const char*>(entry.text.utf8_str()));
+    }
     return result && !cancelled_;
 }
 
