@@ -55,7 +55,9 @@ void LogicFrame::installCommandTable()
 
 void LogicFrame::dispatchCommand(int id)
 {
-    const wxString command = (*commandMap)[id];
+    // Looked up, not indexed: ids of replaced descriptions would come back as empty entries.
+    const auto entry = commandMap->find(id);
+    const wxString command = entry == commandMap->end() ? wxString() : entry->second;
     switch (commandKind(command)) {
     case CommandKind::Nothing:
         return;

@@ -2,7 +2,7 @@
 // Ids of ribbon controls. The counter starts at 20000 and is not reset by a
 // rebuild: each panel, button and drop-down button takes the next value, so
 // ribbon ids stay above the keyboard shortcut ids and a rebuilt ribbon does
-// not reuse an id that an older (hidden) control still carries.
+// not reuse an id of the pages it replaces, which live until idle time.
 
 namespace mgx {
 
@@ -10,9 +10,8 @@ extern int nextControlId;
 
 // Increments the counter, then hands out its new value. The toolkit refuses
 // window ids from 32767 on (an assertion that waits in a dialog): after
-// 32766 the counter starts again at 20001. A reused id then belongs to a
-// control of a long-hidden page, and the new control's command replaces its
-// entry in commandMap.
+// 32766 the counter starts again at 20001. A reused id then belonged to a
+// description replaced long ago, whose commands have left commandMap.
 inline int takeControlId()
 {
     if (++nextControlId >= 32767)

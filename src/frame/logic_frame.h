@@ -10,8 +10,11 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include "ribbon_commands.h"
+
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
@@ -20,6 +23,7 @@ class wxRibbonBar;
 class wxRibbonBarEvent;
 class wxRibbonButtonBar;
 class wxRibbonButtonBarEvent;
+class wxRibbonPage;
 class wxRibbonPanelEvent;
 class wxWebView;
 class wxWebViewEvent;
@@ -87,6 +91,8 @@ private:
     void keepShortcutsWorking();
     // Reports a reading's messages and enters its commands.
     void applyReading(const RibbonModel& reading);
+    // Removes the pages of replaced descriptions (called at idle time).
+    void deleteReplacedPages();
 
     void onClose(wxCloseEvent& event);
     void onQuit(wxCommandEvent& event);
@@ -110,6 +116,9 @@ private:
     wxBoxSizer* sizer = nullptr; // contentPanel's: ribbon at 0, then notebook
     std::unique_ptr<CommandMap> commandMap;
     wxRibbonBar* ribbon = nullptr; // absent until the first loadUI
+    std::vector<wxRibbonPage*> ribbonPages; // the current description's
+    RibbonCommands ribbonCommands;
+    bool replacedPagesPending = false;
     wxString currentInterface;
 
     wxDECLARE_EVENT_TABLE();

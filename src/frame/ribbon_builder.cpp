@@ -11,6 +11,7 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace mgx {
@@ -158,12 +159,14 @@ void addRibbonButton(wxRibbonButtonBar* bar, const RibbonButtonModel& button)
     addButton(bar, button, buttonPicture(button.img));
 }
 
-void buildRibbonPages(wxRibbonBar* ribbon, const RibbonModel& model)
+std::vector<wxRibbonPage*> buildRibbonPages(wxRibbonBar* ribbon, const RibbonModel& model)
 {
+    std::vector<wxRibbonPage*> built;
     PictureCache pictures;
     ThemeAttributes panelAttributes, barAttributes;
     for (const RibbonPageModel& pageModel : model.pages) {
         auto* page = new wxRibbonPage(ribbon, wxID_ANY, translate(pageModel.label), pictures.picture(pageModel.img));
+        built.push_back(page);
         size_t panels = 0;
         for (const RibbonPanelModel& panelModel : pageModel.panels) {
             long style = wxRIBBON_PANEL_MINIMISE_BUTTON;
@@ -187,6 +190,19 @@ void buildRibbonPages(wxRibbonBar* ribbon, const RibbonModel& model)
         if (panels == 0)
             ribbon->HidePage(ribbon->GetPageNumber(page));
     }
+    return built;
+}
+
+void deleteRibbonPagesExcept(wxRibbonBar* ribbon, const std::vector<wxRibbonPage*>& keep)
+{
+    // The ribbon remembers the hovered tab by its index, which the removal
+    // would leave pointing past the pages: it is let go first.
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(ribbon);
+    ribbon->GetEventHandler()->ProcessEvent(leave);
+    for (size_t i = ribbon->GetPageCount(); i-- > 0;)
+        if (std::find(keep.begin(), keep.end(), ribbon->GetPage(i)) == keep.end())
+            ribbon->DeletePage(i);
 }
 
 } // namespace mgx

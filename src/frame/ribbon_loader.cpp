@@ -1,6 +1,7 @@
 // LogicFrame's reading of interface descriptions: the text or the document
 // is read into a RibbonModel first, then the ribbon is rebuilt from it in one
-// frozen pass.
+// frozen pass. The pages of the description it replaces are hidden at once
+// and removed at the next idle time, their commands at once.
 #include "logic_frame.h"
 
 #include "globals.h"
@@ -63,9 +64,11 @@ bool LogicFrame::loadUI(const wxXmlNode* ui)
     const RibbonModel reading = readRibbon(ui);
     if (reading.app)
         appName = *reading.app;
-    applyReading(reading);
+    for (const wxString& message : reading.messages)
+        wxLogError("%s", message);
+    ribbonCommands.replace(*commandMap, reading.commands);
     const size_t firstNewPage = ribbon->GetPageCount();
-    buildRibbonPages(ribbon, reading);
+    ribbonPages = buildRibbonPages(ribbon, reading);
 
     ribbon->Realize();
     // A hidden page that was the active one stays on screen with its buttons
@@ -81,7 +84,21 @@ bool LogicFrame::loadUI(const wxXmlNode* ui)
     auiManager.Update();
     SendSizeEvent();
     Thaw();
+
+    // Later, not here: this may run under a handler of a page being replaced
+    // (a ribbon button whose command made the download).
+    if (firstNewPage > 0 && !replacedPagesPending) {
+        replacedPagesPending = true;
+        CallAfter(&LogicFrame::deleteReplacedPages);
+    }
     return true;
+}
+
+void LogicFrame::deleteReplacedPages()
+{
+    replacedPagesPending = false;
+    if (ribbon)
+        deleteRibbonPagesExcept(ribbon, ribbonPages);
 }
 
 bool LogicFrame::loadButton(const wxXmlNode* button, const wxString& panelLabel, const wxString& pageLabel,

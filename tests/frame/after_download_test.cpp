@@ -31,6 +31,7 @@ protected:
         wxCommandEvent done(EVT_DOWNLOAD_COMPLETED, wxID_ANY);
         done.SetString(path);
         frame->GetEventHandler()->ProcessEvent(done);
+        runIdle();
     }
 
     size_t pages() { return frame->getRibbon() ? frame->getRibbon()->GetPageCount() : 0; }
@@ -43,13 +44,13 @@ TEST_F(AfterDownloadTest, TheSameTextTwiceRebuildsOnce)
     const std::string skips = mgx::test::readFile(mgx::test::fixturePath("skips.xml"));
     download("menu.xml", skips);
     EXPECT_FALSE(exists(path));
-    EXPECT_EQ(pages(), 2u + 3u);
+    EXPECT_EQ(pages(), 3u); // the replaced pages are gone
     EXPECT_EQ(frame->getCurrentInterface(), wxString::FromUTF8(skips));
 
     const int ids = mgx::nextControlId;
     download("menu.xml", skips);
     EXPECT_FALSE(exists(path));
-    EXPECT_EQ(pages(), 5u);
+    EXPECT_EQ(pages(), 3u);
     EXPECT_EQ(mgx::nextControlId, ids);
     EXPECT_TRUE(log.entries().empty());
 }
@@ -73,7 +74,8 @@ TEST_F(AfterDownloadTest, OtherFilesAreLeftAlone)
 
     download("othermenu.xml", mgx::test::readFile(mgx::test::fixturePath("faults.xml")));
     EXPECT_FALSE(exists(path));
-    EXPECT_EQ(pages(), 4u);
+    EXPECT_EQ(pages(), 2u);
+    EXPECT_EQ(frame->getRibbon()->GetPage(1)->GetLabel(), L"Tr\u00e9sorerie");
 }
 
 TEST_F(AfterDownloadTest, BrokenTextIsReportedOnceAndNotRetried)
@@ -97,7 +99,8 @@ TEST_F(AfterDownloadTest, BrokenTextIsReportedOnceAndNotRetried)
 
     // A good one afterwards is applied.
     download("menu.xml", mgx::test::readFile(mgx::test::fixturePath("faults.xml")));
-    EXPECT_EQ(pages(), 4u);
+    EXPECT_EQ(pages(), 2u);
+    EXPECT_EQ(frame->getRibbon()->GetPage(1)->GetLabel(), L"Tr\u00e9sorerie");
 }
 
 // Over the start-up download's limit, or nested beyond any real description:
@@ -136,8 +139,8 @@ TEST_F(AfterDownloadTest, Latin1FilesAreRead)
 {
     download("menu.xml", "<r><main><ui><page ui='1' label='Tr\xe9sorerie' img='b'>"
                          "<panel label='P'><button label='B' img='b' sid='/t'/></panel></page></ui></main></r>");
-    ASSERT_EQ(pages(), 3u);
-    EXPECT_EQ(frame->getRibbon()->GetPage(2)->GetLabel(), L"Tr\u00e9sorerie");
+    ASSERT_EQ(pages(), 1u);
+    EXPECT_EQ(frame->getRibbon()->GetPage(0)->GetLabel(), L"Tr\u00e9sorerie");
     EXPECT_TRUE(log.entries().empty());
 }
 

@@ -112,6 +112,15 @@ protected:
 
     void TearDown() override { destroyNow(frame); }
 
+    // What the frame left for later (calls after, windows to destroy) is done.
+    static void runIdle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+        }
+    }
+
     // A frame whose start-up description is text (none when empty).
     LogicFrame* makeFrame(const wxString& text = wxString())
     {

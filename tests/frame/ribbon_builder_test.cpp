@@ -11,7 +11,12 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 
+#include <wx/aui/auibook.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
 #include <map>
+#include <optional>
 
 using namespace mgx;
 using mgx::test::FrameTest;
@@ -70,6 +75,23 @@ protected:
         for (size_t i = 0; i < frame->getRibbon()->GetPageCount(); ++i)
             out.push_back(frame->getRibbon()->IsPageShown(i));
         return out;
+    }
+
+    // The id taken count ids after from, across the counter's wrap.
+    static int takenAfter(int from, int count)
+    {
+        int id = from;
+        for (int i = 0; i < count; ++i)
+            id = id + 1 >= 32767 ? 20001 : id + 1;
+        return id;
+    }
+
+    static size_t descendants(wxWindow* window)
+    {
+        size_t count = 0;
+        for (wxWindow* child : window->GetChildren())
+            count += 1 + descendants(child);
+        return count;
     }
 
     int base = 0;
@@ -156,32 +178,117 @@ TEST_F(RibbonBuilderTest, LabelsAreTranslatedButMessagesAreNot)
     EXPECT_EQ(log.errors(), faultsMessages());
 }
 
-TEST_F(RibbonBuilderTest, RebuildsKeepHiddenPagesAndOldCommands)
+TEST_F(RibbonBuilderTest, RebuildsReplaceThePagesAndTheirCommands)
 {
     ASSERT_TRUE(apply("example.xml"));
     const int first = base;
     const int afterFirst = nextControlId;
     ASSERT_TRUE(apply("skips.xml"));
     const int second = base;
-    ASSERT_TRUE(apply("example.xml"));
+    EXPECT_EQ(second, afterFirst); // ids keep counting up
 
+    // At once: the replaced pages hidden, their commands gone.
     wxRibbonBar* ribbon = frame->getRibbon();
-    EXPECT_EQ(ribbon->GetPageCount(), 7u);
-    EXPECT_EQ(shownPages(), (std::vector<bool>{false, false, false, false, false, true, false}));
-    EXPECT_EQ(second, afterFirst);
-
-    // Every control of a later description has an id above the earlier ones,
-    // and the earlier entries stay.
-    EXPECT_EQ(commandsFrom(first).at(1), "#nouveau-document");
+    EXPECT_EQ(shownPages(), (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(commandsFrom(first).count(1), 0u);
     EXPECT_EQ(commandsFrom(second).at(1), "#outils");
-    EXPECT_EQ(commandsFrom(base), (std::map<int, wxString>{{1, "#nouveau-document"}, {2, "/factures"}, {3, "PRINT"}}));
-    EXPECT_EQ(frame->getCommandMap().size(), 10u + 3u + 9u + 3u); // shortcuts, then three readings
+    // At idle time: the replaced pages gone with their windows.
+    runIdle();
+    EXPECT_EQ(shownPages(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(frame->FindWindow(first + 1), nullptr);
+    EXPECT_NE(frame->FindWindow(second + 1), nullptr);
+
+    ASSERT_TRUE(apply("example.xml"));
+    runIdle();
+    EXPECT_EQ(shownPages(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(ribbon->GetActivePage(), 0);
+    EXPECT_EQ(commandsFrom(first), (std::map<int, wxString>{{base - first + 1, "#nouveau-document"},
+                                                            {base - first + 2, "/factures"},
+                                                            {base - first + 3, "PRINT"}}));
+    EXPECT_EQ(frame->getCommandMap().size(), 10u + 3u); // shortcuts, then the last reading
     EXPECT_EQ(appName, "Logic Gestion");
 
     // Still one ribbon, still at the top of the content sizer.
+    EXPECT_EQ(frame->getRibbon(), ribbon);
     EXPECT_EQ(frame->getContentPanel()->GetSizer()->GetItemCount(), 2u);
     EXPECT_EQ(frame->getContentPanel()->GetSizer()->GetItem(size_t(0))->GetWindow(), ribbon);
     EXPECT_FALSE(frame->IsFrozen());
+}
+
+// Hundreds of descriptions, each replacing the last (the id counter wraps on
+// the way): the ribbon holds the windows of one description, a new button
+// runs its command, the id of a replaced one runs nothing.
+TEST_F(RibbonBuilderTest, HundredsOfRebuildsStayBounded)
+{
+    frame->Show();
+    wxAuiNotebook* notebook = frame->getNotebook();
+    nextControlId = 32766 - 500;
+    std::optional<size_t> windows;
+    int stale = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const wxString text = wxString::Format(
+            "<r><main><ui><page ui='1' label='P%d' img='b'><panel label='Q' s_id='#q'>"
+            "<button label='Fermer' img='b' sid='CLOSE_CURRENT_TAB'/><button label='L' img='a' sid='/l'/>"
+            "</panel></page><page ui='1' label='R' img='b'><panel label='S'><button label='T' img='b' sid='/t'/>"
+            "</panel></page></ui></main></r>",
+            round);
+        base = nextControlId;
+        ASSERT_TRUE(frame->setupUI(text));
+        const int close = takenAfter(base, 2);
+        runIdle();
+
+        // The first layouts may add a scroll button or so: the bound is
+        // taken from the first two rounds.
+        const size_t count = descendants(frame->getRibbon());
+        if (round < 2)
+            windows = std::max(windows.value_or(0), count);
+        ASSERT_LE(count, *windows);
+        ASSERT_EQ(frame->getRibbon()->GetPageCount(), 2u);
+        ASSERT_EQ(frame->getCommandMap().size(), 10u + 4u);
+
+        notebook->AddPage(new wxWindow(notebook, wxID_ANY), "Onglet", true);
+        const size_t tabs = notebook->GetPageCount();
+        if (stale) {
+            frame->dispatchCommand(stale);
+            ASSERT_EQ(notebook->GetPageCount(), tabs);
+        }
+        auto* first = dynamic_cast<wxRibbonPanel*>(frame->FindWindow(takenAfter(base, 1)));
+        ASSERT_NE(first, nullptr);
+        wxRibbonButtonBar* bar = barOf(first);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->GetItemById(close), nullptr);
+        wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, close, bar, bar->GetItemById(close));
+        click.SetEventObject(bar);
+        bar->ProcessWindowEvent(click);
+        ASSERT_EQ(notebook->GetPageCount(), tabs - 1);
+        stale = close;
+    }
+}
+
+// A description replaced from a handler of one of its own buttons: the
+// button's bar outlives the handler and goes at idle time.
+TEST_F(RibbonBuilderTest, PagesReplacedFromTheirOwnButtonGoAtIdleTime)
+{
+    ASSERT_TRUE(apply("example.xml"));
+    runIdle();
+    wxWeakRef<wxRibbonButtonBar> bar(barOf(panel(1)));
+    ASSERT_TRUE(bar);
+    const int id = base + 2;
+    bool replaced = false;
+    bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [&](wxRibbonButtonBarEvent& event) {
+        replaced = frame->setupUI(fixtureText("skips.xml"));
+        EXPECT_TRUE(bar);
+        event.Skip();
+    });
+    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, id, bar, bar->GetItemById(id));
+    click.SetEventObject(bar);
+    bar->ProcessWindowEvent(click);
+    EXPECT_TRUE(replaced);
+    EXPECT_TRUE(bar);
+    runIdle();
+    EXPECT_FALSE(bar);
+    EXPECT_EQ(shownPages(), (std::vector<bool>{true, false, false}));
 }
 
 TEST_F(RibbonBuilderTest, DescriptionsThatCannotBeApplied)
