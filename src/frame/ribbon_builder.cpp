@@ -12,6 +12,7 @@
 #include <wx/ribbon/panel.h>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 namespace mgx {
@@ -53,11 +54,11 @@ struct ButtonPictures {
     }
 };
 
-// Pictures read during one build. A description names the same few pictures
-// for hundreds of buttons: each is decoded once, and its four forms are
-// shared by every button that shows it rather than made again for each
-// (they were most of the memory a large ribbon took). Kept for one build
-// only, so that a picture changed on disk shows at the next.
+// Pictures read for one description's pages. A description names the same
+// few pictures for hundreds of buttons: each is decoded once, and its four
+// forms are shared by every button that shows it rather than made again for
+// each (they were most of the memory a large ribbon took). Kept for one
+// description only, so that a picture changed on disk shows at the next.
 class PictureCache {
 public:
     const ButtonPictures& button(const wxString& name)
@@ -134,6 +135,80 @@ private:
     wxColour background_;
 };
 
+// What the pages of one description share while they are built.
+struct PageMaterials {
+    PictureCache pictures;
+    ThemeAttributes panelAttributes, barAttributes;
+};
+
+// A description's page: its tab at once, its panels and buttons the first
+// time it is shown (selected, or active when the description is applied).
+// Most pages of a large description are never opened; their ids and
+// commands are entered from the model all the same.
+class DescriptionPage : public wxRibbonPage {
+public:
+    DescriptionPage(wxRibbonBar* ribbon, RibbonPageModel model, std::shared_ptr<PageMaterials> materials)
+        : wxRibbonPage(ribbon, wxID_ANY, translate(model.label), materials->pictures.picture(model.img)),
+          panels_(std::move(model.panels)), materials_(std::move(materials))
+    {
+    }
+
+    // The ribbon shows a page as it makes it the active one.
+    bool Show(bool show = true) override
+    {
+        if (show)
+            build();
+        return wxRibbonPage::Show(show);
+    }
+
+    void build();
+
+    // Never built from now on: the page is being replaced.
+    void retire()
+    {
+        panels_ = {};
+        materials_.reset();
+    }
+
+private:
+    std::vector<RibbonPanelModel> panels_;
+    std::shared_ptr<PageMaterials> materials_; // null once built or retired
+};
+
+void DescriptionPage::build()
+{
+    if (!materials_)
+        return;
+    const std::shared_ptr<PageMaterials> materials = std::move(materials_);
+    const std::vector<RibbonPanelModel> panels = std::move(panels_);
+    panels_ = {};
+    for (const RibbonPanelModel& panelModel : panels) {
+        if (panelModel.empty())
+            continue; // its button bar would stay empty
+        long style = wxRIBBON_PANEL_MINIMISE_BUTTON;
+        if (panelModel.hasExtButton())
+            style |= wxRIBBON_PANEL_EXT_BUTTON;
+        auto* panel = new wxRibbonPanel(this, panelModel.id, translate(panelModel.label),
+                                        materials->pictures.picture(panelModel.img), wxDefaultPosition,
+                                        wxDefaultSize, style);
+        materials->panelAttributes.applyTo(panel);
+        auto* bar = new wxRibbonButtonBar(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+        materials->barAttributes.applyTo(bar);
+        wxSize barSize;
+        for (const RibbonButtonModel& button : panelModel.buttons)
+            addButton(bar, button, materials->pictures.button(button.img), barSize);
+    }
+    Realize();
+    // The ribbon's height was taken from the pages built before: a taller
+    // one has it laid out again.
+    auto* ribbon = static_cast<wxRibbonBar*>(GetParent());
+    if (GetSize().y > 0 && GetMinSize().y > GetSize().y)
+        ribbon->CallAfter([ribbon] {
+            ribbon->Realize();
+            ribbon->GetParent()->Layout();
+        });
+}
+
 } // namespace
 
 wxRibbonBar* createRibbonBar(wxWindow* parent)
@@ -148,10 +223,13 @@ wxRibbonBar* createRibbonBar(wxWindow* parent)
     return ribbon;
 }
 
-void hideRibbonPages(wxRibbonBar* ribbon)
+void retireRibbonPages(wxRibbonBar* ribbon)
 {
-    for (size_t i = 0; i < ribbon->GetPageCount(); ++i)
+    for (size_t i = 0; i < ribbon->GetPageCount(); ++i) {
         ribbon->HidePage(i);
+        if (auto* page = dynamic_cast<DescriptionPage*>(ribbon->GetPage(i)))
+            page->retire();
+    }
 }
 
 void addRibbonButton(wxRibbonButtonBar* bar, const RibbonButtonModel& button)
@@ -159,38 +237,27 @@ void addRibbonButton(wxRibbonButtonBar* bar, const RibbonButtonModel& button)
     addButton(bar, button, buttonPicture(button.img));
 }
 
-std::vector<wxRibbonPage*> buildRibbonPages(wxRibbonBar* ribbon, const RibbonModel& model)
+std::vector<wxRibbonPage*> buildRibbonPages(wxRibbonBar* ribbon, std::vector<RibbonPageModel> pages)
 {
     std::vector<wxRibbonPage*> built;
-    PictureCache pictures;
-    ThemeAttributes panelAttributes, barAttributes;
-    for (const RibbonPageModel& pageModel : model.pages) {
-        auto* page = new wxRibbonPage(ribbon, wxID_ANY, translate(pageModel.label), pictures.picture(pageModel.img));
+    built.reserve(pages.size());
+    auto materials = std::make_shared<PageMaterials>();
+    for (RibbonPageModel& model : pages) {
+        const bool hidden = !model.hasVisiblePanel();
+        auto* page = new DescriptionPage(ribbon, std::move(model), materials);
         built.push_back(page);
-        size_t panels = 0;
-        for (const RibbonPanelModel& panelModel : pageModel.panels) {
-            long style = wxRIBBON_PANEL_MINIMISE_BUTTON;
-            if (panelModel.hasExtButton())
-                style |= wxRIBBON_PANEL_EXT_BUTTON;
-            auto* panel = new wxRibbonPanel(page, panelModel.id, translate(panelModel.label),
-                                            pictures.picture(panelModel.img), wxDefaultPosition, wxDefaultSize,
-                                            style);
-            panelAttributes.applyTo(panel);
-            auto* bar = new wxRibbonButtonBar(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
-            barAttributes.applyTo(bar);
-            wxSize barSize;
-            for (const RibbonButtonModel& button : panelModel.buttons)
-                addButton(bar, button, pictures.button(button.img), barSize);
-            if (bar->GetButtonCount() == 0) {
-                panel->Destroy();
-                continue;
-            }
-            ++panels;
-        }
-        if (panels == 0)
+        if (hidden) {
             ribbon->HidePage(ribbon->GetPageNumber(page));
+            page->retire(); // nothing of it would show
+        }
     }
     return built;
+}
+
+void buildRibbonPage(wxRibbonPage* page)
+{
+    if (auto* description = dynamic_cast<DescriptionPage*>(page))
+        description->build();
 }
 
 void deleteRibbonPagesExcept(wxRibbonBar* ribbon, const std::vector<wxRibbonPage*>& keep)

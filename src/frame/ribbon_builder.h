@@ -16,12 +16,16 @@ namespace mgx {
 // A new ribbon in parent, with the flat art provider.
 wxRibbonBar* createRibbonBar(wxWindow* parent);
 
-// Hides the tab of every page built so far; the pages stay.
-void hideRibbonPages(wxRibbonBar* ribbon);
+// Hides the tab of every page so far; those not built yet never will be.
+void retireRibbonPages(wxRibbonBar* ribbon);
 
-// Appends the model's pages and returns them: a panel whose button bar ends
-// empty is destroyed, a page left without panels is hidden.
-std::vector<wxRibbonPage*> buildRibbonPages(wxRibbonBar* ribbon, const RibbonModel& model);
+// Appends the pages and returns them. Each shows its tab at once and makes
+// its panels and buttons the first time it is shown; a panel without buttons
+// is left out, a page without panels is hidden.
+std::vector<wxRibbonPage*> buildRibbonPages(wxRibbonBar* ribbon, std::vector<RibbonPageModel> pages);
+
+// Makes the panels of a page of buildRibbonPages now, if not done yet.
+void buildRibbonPage(wxRibbonPage* page);
 
 // Removes every page but those of keep from the ribbon; the toolkit destroys
 // them at the next idle time. Not to be called from a handler of theirs.

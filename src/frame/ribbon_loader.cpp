@@ -1,7 +1,9 @@
 // LogicFrame's reading of interface descriptions: the text or the document
 // is read into a RibbonModel first, then the ribbon is rebuilt from it in one
-// frozen pass. The pages of the description it replaces are hidden at once
-// and removed at the next idle time, their commands at once.
+// frozen pass: every page's tab, the active page's panels (the others' when
+// first shown), every id and command. The pages of the description it
+// replaces are hidden at once and removed at the next idle time, their
+// commands at once.
 #include "logic_frame.h"
 
 #include "globals.h"
@@ -55,32 +57,39 @@ bool LogicFrame::loadUI(const wxXmlNode* ui)
 
     Freeze();
     if (ribbon) {
-        hideRibbonPages(ribbon);
+        retireRibbonPages(ribbon);
     } else {
         ribbon = createRibbonBar(contentPanel);
         sizer->Insert(0, ribbon, 0, wxEXPAND);
     }
 
-    const RibbonModel reading = readRibbon(ui);
+    RibbonModel reading = readRibbon(ui);
     if (reading.app)
         appName = *reading.app;
     for (const wxString& message : reading.messages)
         wxLogError("%s", message);
     ribbonCommands.replace(*commandMap, reading.commands);
     const size_t firstNewPage = ribbon->GetPageCount();
-    ribbonPages = buildRibbonPages(ribbon, reading);
+    ribbonPages = buildRibbonPages(ribbon, std::move(reading.pages));
 
-    ribbon->Realize();
     // A hidden page that was the active one stays on screen with its buttons
-    // under the new page tabs: make the first shown page of the new ones active.
-    const int active = ribbon->GetActivePage();
+    // under the new page tabs: the first shown page of the new ones becomes
+    // active. It is built before the ribbon measures itself, which takes its
+    // height from the pages built.
+    int active = ribbon->GetActivePage();
     if (active == wxNOT_FOUND || !ribbon->IsPageShown(static_cast<size_t>(active))) {
+        active = wxNOT_FOUND;
         for (size_t i = firstNewPage; i < ribbon->GetPageCount(); ++i)
             if (ribbon->IsPageShown(i)) {
-                ribbon->SetActivePage(i);
+                active = static_cast<int>(i);
                 break;
             }
     }
+    if (active != wxNOT_FOUND)
+        buildRibbonPage(ribbon->GetPage(static_cast<size_t>(active)));
+    ribbon->Realize();
+    if (active != wxNOT_FOUND)
+        ribbon->SetActivePage(static_cast<size_t>(active));
     auiManager.Update();
     SendSizeEvent();
     Thaw();

@@ -138,6 +138,7 @@ TEST_F(RibbonBuilderTest, ServerPanelsOnAServerInstallation)
     serverMode = true;
     ASSERT_TRUE(apply("skips.xml"));
     EXPECT_EQ(shownPages(), (std::vector<bool>{true, false, true}));
+    frame->getRibbon()->SetActivePage(2);
     wxRibbonPanel* server = panel(12);
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->GetParent(), frame->getRibbon()->GetPage(2));
@@ -152,6 +153,8 @@ TEST_F(RibbonBuilderTest, PanelWithoutCommandHasNoExtensionButton)
     EXPECT_TRUE(panel(1)->GetFlags() & wxRIBBON_PANEL_EXT_BUTTON);
     serverMode = true;
     ASSERT_TRUE(apply("example.xml"));
+    runIdle(); // the first reading's pages gone
+    frame->getRibbon()->SetActivePage(1);
     ASSERT_NE(panel(4), nullptr);
     EXPECT_FALSE(panel(4)->GetFlags() & wxRIBBON_PANEL_EXT_BUTTON);
 }
@@ -163,6 +166,7 @@ TEST_F(RibbonBuilderTest, FaultsAreReportedOnceEachInOrderAndStillBuilt)
     EXPECT_TRUE(log.messages().empty());
     EXPECT_EQ(shownPages(), (std::vector<bool>{true, true}));
     EXPECT_EQ(buttonOffsets(barOf(panel(1))), (std::vector<int>{2, 3}));
+    frame->getRibbon()->SetActivePage(1);
     EXPECT_EQ(buttonOffsets(barOf(panel(4))), (std::vector<int>{5, 6, 8}));
     EXPECT_EQ(commandsFrom(base), (std::map<int, wxString>{{2, "X"}, {5, "/docs"}}));
 }
@@ -172,6 +176,7 @@ TEST_F(RibbonBuilderTest, LabelsAreTranslatedButMessagesAreNot)
     translations[L"Tr\u00e9sorerie"] = "Treasury";
     translations["Docs"] = "Papers";
     ASSERT_TRUE(apply("faults.xml"));
+    frame->getRibbon()->SetActivePage(1);
     translations.clear();
     EXPECT_EQ(frame->getRibbon()->GetPage(1)->GetLabel(), "Treasury");
     EXPECT_EQ(panel(4)->GetLabel(), "Papers");
@@ -289,6 +294,63 @@ TEST_F(RibbonBuilderTest, PagesReplacedFromTheirOwnButtonGoAtIdleTime)
     runIdle();
     EXPECT_FALSE(bar);
     EXPECT_EQ(shownPages(), (std::vector<bool>{true, false, false}));
+}
+
+// Every tab at once, a page's panels and buttons when it is first shown; its
+// ids and commands are there from the start.
+TEST_F(RibbonBuilderTest, PagesAreBuiltWhenFirstShown)
+{
+    frame->Show();
+    const wxString text = "<r><main><ui>"
+                          "<page ui='1' label='Un' img='b'><panel label='P1'><button label='A' img='b' sid='/a'/>"
+                          "</panel></page>"
+                          "<page ui='1' label='Deux' img='a'><panel label='P2' s_id='#p2'>"
+                          "<button label='B' img='b' sid='CLOSE_CURRENT_TAB'/><button label='C' img='a' url='/c'/>"
+                          "</panel></page>"
+                          "<page ui='1' label='Trois' img='b'><panel label='P3'><button label='D' img='b' sid='/d'/>"
+                          "</panel></page></ui></main></r>";
+    base = nextControlId;
+    ASSERT_TRUE(frame->setupUI(text));
+    wxRibbonBar* ribbon = frame->getRibbon();
+    ASSERT_EQ(ribbon->GetPageCount(), 3u);
+    EXPECT_EQ(shownPages(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(ribbon->GetPage(1)->GetLabel(), "Deux");
+    EXPECT_TRUE(ribbon->GetPage(1)->GetIcon().IsOk());
+    EXPECT_EQ(ribbon->GetActivePage(), 0);
+    ASSERT_NE(panel(1), nullptr);
+    for (int offset : {3, 4, 5, 6, 7})
+        EXPECT_EQ(frame->FindWindow(base + offset), nullptr) << offset;
+    EXPECT_EQ(ribbon->GetPage(1)->GetChildren().GetCount(), 0u);
+    EXPECT_EQ(commandsFrom(base), (std::map<int, wxString>{{2, "/a"}, {3, "#p2"}, {4, "CLOSE_CURRENT_TAB"},
+                                                           {5, "/c"}, {7, "/d"}}));
+
+    // A page's command runs before the page was ever shown.
+    wxAuiNotebook* notebook = frame->getNotebook();
+    notebook->AddPage(new wxWindow(notebook, wxID_ANY), "Onglet", true);
+    frame->dispatchCommand(base + 4);
+    EXPECT_EQ(notebook->GetPageCount(), 0u);
+
+    ASSERT_TRUE(ribbon->SetActivePage(1));
+    ASSERT_NE(panel(3), nullptr);
+    EXPECT_EQ(panel(3)->GetParent(), ribbon->GetPage(1));
+    EXPECT_TRUE(panel(3)->GetFlags() & wxRIBBON_PANEL_EXT_BUTTON);
+    EXPECT_EQ(buttonOffsets(barOf(panel(3))), (std::vector<int>{4, 5}));
+    EXPECT_GT(panel(3)->GetSize().x, 0); // laid out
+    EXPECT_EQ(frame->FindWindow(base + 6), nullptr);
+
+    // Built once: shown again, it keeps the same windows.
+    const size_t children = ribbon->GetPage(1)->GetChildren().GetCount();
+    ribbon->SetActivePage(2);
+    ribbon->SetActivePage(1);
+    EXPECT_EQ(ribbon->GetPage(1)->GetChildren().GetCount(), children);
+    EXPECT_NE(frame->FindWindow(base + 6), nullptr);
+    EXPECT_TRUE(log.entries().empty());
+
+    // Replaced: its pages go, built or not.
+    ASSERT_TRUE(apply("example.xml"));
+    runIdle();
+    EXPECT_EQ(ribbon->GetPageCount(), 2u);
+    EXPECT_NE(panel(1), nullptr);
 }
 
 TEST_F(RibbonBuilderTest, DescriptionsThatCannotBeApplied)
