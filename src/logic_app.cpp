@@ -225,7 +225,10 @@ bool LogicApp::OnInit()
     };
 
     if (!onlineMode) {
-        if (!progress->run(StartupStep::Connecting, [] { return probeServer(); }))
+        const bool answers = progress->run(StartupStep::Connecting, [] { return probeServer(); });
+        if (givenUp())
+            return false;
+        if (!answers)
             startLocalServers(*progress);
         if (givenUp())
             return false;
