@@ -105,20 +105,29 @@ rows.append(("2", "Cold start (the program starts MariaDB and PHP, waits for the
 ribbon = benchmarks("ribbon.json")
 base_build = ms(ribbon.get(("BM_ToolkitRibbonBaseline", "median")))
 first = ms(ribbon.get(("BM_RibbonFirstBuild", "median")))
+base_page = ms(ribbon.get(("BM_ToolkitPageBaseline", "median")))
 rebuild = ribbon.get(("BM_RibbonRebuilds", "median"))
-slowest = ms(rebuild)
-mean_rebuild = rebuild.get("mean_ms") if rebuild else None
-heap = rebuild.get("heap_MB_per_rebuild") if rebuild else None
-rows.append(("3a", "Ribbon: first `setupUI`, 40 pages x 8 panels x 12 buttons with pictures", fmt(first),
-             f"{fmt(base_build)} (the toolkit alone, same widgets)", ratio(first, base_build), "< 150 ms",
-             verdict(None if first is None else first < 150)))
-rows.append(("3b", "Ribbon: slowest of 20 successive rebuilds (hidden pages kept)", fmt(slowest),
-             fmt(base_build), ratio(slowest, base_build), "< 150 ms each",
-             verdict(None if slowest is None else slowest < 150)))
-rows.append(("3c", "Ribbon: mean rebuild", fmt(mean_rebuild), fmt(base_build), ratio(mean_rebuild, base_build),
-             "< 150 ms", verdict(None if mean_rebuild is None else mean_rebuild < 150)))
-rows.append(("3d", "Ribbon: heap growth per rebuild", fmt(heap, "MB", 1), "", "", "< 2 MB",
-             verdict(None if heap is None else heap < 2)))
+median_rebuild = ms(rebuild)
+slowest = rebuild.get("slowest_ms") if rebuild else None
+heap = rebuild.get("heap_MB_growth") if rebuild else None
+select = ribbon.get(("BM_RibbonSelectPage", "median"))
+median_select = ms(select)
+slowest_select = select.get("slowest_ms") if select else None
+rows.append(("3a", "Ribbon: first `setupUI`, 40 pages x 8 panels x 12 buttons with pictures (the active page built)",
+             fmt(first), f"{fmt(base_build)} (the toolkit alone, every page)", ratio(first, base_build), "< 100 ms",
+             verdict(None if first is None else first < 100)))
+rows.append(("3b", "Ribbon: median of 200 successive rebuilds (setupUI, then the idle pass removing the replaced pages)",
+             fmt(median_rebuild), fmt(base_build), ratio(median_rebuild, base_build), "< 100 ms",
+             verdict(None if median_rebuild is None else median_rebuild < 100)))
+rows.append(("3c", "Ribbon: slowest of the 200 rebuilds", fmt(slowest), fmt(base_build), ratio(slowest, base_build),
+             "< 150 ms", verdict(None if slowest is None else slowest < 150)))
+rows.append(("3d", "Ribbon: selecting a page not built yet (median of 39)", fmt(median_select, "ms", 1),
+             f"{fmt(base_page, 'ms', 1)} (the toolkit alone making that page)", ratio(median_select, base_page),
+             "< 50 ms", verdict(None if median_select is None else median_select < 50)))
+rows.append(("3d", "Ribbon: slowest page selection", fmt(slowest_select, "ms", 1), fmt(base_page, "ms", 1),
+             ratio(slowest_select, base_page), "", ""))
+rows.append(("3e", "Ribbon: heap after 200 rebuilds, beyond after the first", fmt(heap, "MB", 1), "", "", "< 5 MB",
+             verdict(None if heap is None else heap < 5)))
 
 # 4: translations.
 tr = benchmarks("translations.json")
@@ -226,9 +235,9 @@ def step_line(name, data):
 
 print("Start-up steps, median ms after exec (`MGX_TRACE_STARTUP=1`):")
 print()
-if floor:
+if any(floor.values()):
     print(step_line("floor", floor))
-if warm:
+if any(warm.values()):
     print(step_line("program, stack up", warm))
-if cold:
+if any(cold.values()):
     print(step_line("program, cold", cold))

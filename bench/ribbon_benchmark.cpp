@@ -1,11 +1,12 @@
 // The ribbon: setupUI on a description of 40 pages x 8 panels x 12 buttons
-// with pictures, then 20 successive rebuilds of the same frame (each hides
-// the pages built so far and keeps them). In-process, under an X server.
+// with pictures, then 200 successive rebuilds of the same frame (each
+// replaces the pages of the one before), and the selection of pages not
+// built yet. In-process, under an X server.
 //
-// Baseline: the toolkit alone building the same ribbon (pages, panels,
+// Baselines: the toolkit alone building the same ribbon (pages, panels,
 // button bars, 3840 buttons) by direct calls with bitmaps already in memory:
 // what any program showing this ribbon pays, without reading a description
-// or a picture file.
+// or a picture file; and the same for one page of it.
 #include "gui_main.h"
 
 #include "globals.h"
@@ -37,7 +38,7 @@ constexpr int pages = 40;
 constexpr int panelsPerPage = 8;
 constexpr int buttonsPerPanel = 12;
 constexpr int buttonPictures = 96;
-constexpr int rebuilds = 20;
+constexpr int rebuilds = 200;
 
 wxString pictureFolder;
 wxString description;
@@ -112,11 +113,8 @@ mgx::LogicFrame* emptyFrame()
     return new mgx::LogicFrame(nullptr, wxString());
 }
 
-// Control ids go up by one for every panel and button of every build, and
-// the toolkit refuses window ids from 32767 on (an assertion, which waits for
-// an answer in a dialog): past the fourth build of this description a panel
-// would get one. Each build here starts from the program's first id, as a
-// run that builds this ribbon once does.
+// Each first build starts from the program's first id, as a run that builds
+// this ribbon once does. Rebuilds go on counting (the counter wraps).
 void resetControlIds()
 {
     mgx::nextControlId = 20000;
@@ -152,40 +150,84 @@ void BM_RibbonFirstBuild(benchmark::State& state)
     }
 }
 
-// The same frame shown, then rebuilt 20 times from the same description. An
-// iteration's time is the slowest rebuild; the counters tell the mean and
-// what each rebuild adds to the heap (the resident set says little: it
-// reuses what earlier frames freed).
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// What the window does at its next idle time (the replaced pages removed).
+void idleOnce()
+{
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}
+
+// A frame shown with the description applied, given time to paint.
+mgx::LogicFrame* shownFrame()
+{
+    mgx::LogicFrame* frame = emptyFrame();
+    resetControlIds();
+    frame->setupUI(description);
+    frame->Show();
+    mgx::bench::pumpFor(200);
+    return frame;
+}
+
+// The same frame rebuilt 200 times from the same description. A rebuild's
+// time is setupUI and the idle pass after it that removes the replaced
+// pages; an iteration's time is the median rebuild, the counters tell the
+// slowest and what the heap holds after the last rebuild beyond what it held
+// after the first (the resident set says little: it reuses what earlier
+// frames freed).
 void BM_RibbonRebuilds(benchmark::State& state)
 {
     for (auto _ : state) {
-        mgx::LogicFrame* frame = emptyFrame();
-        resetControlIds();
-        frame->setupUI(description);
-        frame->Show();
-        mgx::bench::pumpFor(200);
-        const double heapBefore = heapMB();
+        mgx::LogicFrame* frame = shownFrame();
         std::vector<double> times;
+        double heapAfterFirst = 0;
         for (int i = 0; i < rebuilds; ++i) {
-            resetControlIds();
             const auto start = Clock::now();
             frame->setupUI(description);
+            idleOnce();
             times.push_back(msSince(start));
             // What the rebuild left to paint and lay out is done before the next.
             mgx::bench::pumpFor(20);
+            if (i == 0)
+                heapAfterFirst = heapMB();
         }
-        const double heapGrowth = (heapMB() - heapBefore) / rebuilds;
-        if (frame->getRibbon()->GetPageCount() != static_cast<size_t>(pages * (rebuilds + 1)))
-            state.SkipWithError("the rebuilds did not keep the hidden pages");
-        const double slowest = *std::max_element(times.begin(), times.end());
-        double sum = 0;
-        for (double t : times)
-            sum += t;
-        state.SetIterationTime(slowest / 1000.0);
-        state.counters["mean_ms"] = sum / rebuilds;
+        const double heapGrowth = heapMB() - heapAfterFirst;
+        if (frame->getRibbon()->GetPageCount() != static_cast<size_t>(pages))
+            state.SkipWithError("the replaced pages were not removed");
+        state.SetIterationTime(median(times) / 1000.0);
+        state.counters["slowest_ms"] = *std::max_element(times.begin(), times.end());
         state.counters["first_ms"] = times.front();
         state.counters["last_ms"] = times.back();
-        state.counters["heap_MB_per_rebuild"] = heapGrowth;
+        state.counters["heap_MB_growth"] = heapGrowth;
+        destroy(frame);
+    }
+}
+
+// Selecting, in a shown frame, each page not built yet (all but the first):
+// the page's panels and buttons are made as it is shown. An iteration's time
+// is the median selection, a counter the slowest.
+void BM_RibbonSelectPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        mgx::LogicFrame* frame = shownFrame();
+        wxRibbonBar* ribbon = frame->getRibbon();
+        std::vector<double> times;
+        for (int p = 1; p < pages; ++p) {
+            const auto start = Clock::now();
+            ribbon->SetActivePage(static_cast<size_t>(p));
+            times.push_back(msSince(start));
+            mgx::bench::pumpFor(20);
+        }
+        if (ribbon->GetPage(pages - 1)->GetChildren().GetCount() != panelsPerPage)
+            state.SkipWithError("the selected page was not built");
+        state.SetIterationTime(median(times) / 1000.0);
+        state.counters["slowest_ms"] = *std::max_element(times.begin(), times.end());
         destroy(frame);
     }
 }
@@ -229,11 +271,62 @@ void BM_ToolkitRibbonBaseline(benchmark::State& state)
     }
 }
 
+// The toolkit alone making one page as it is selected: 8 panels of 12
+// buttons by direct calls, bitmaps in memory, in a shown ribbon of 40 empty
+// pages; an iteration's time is the median of the 39 pages.
+void BM_ToolkitPageBaseline(benchmark::State& state)
+{
+    std::vector<wxBitmap> bitmaps;
+    for (int i = 0; i < buttonPictures; ++i)
+        bitmaps.emplace_back(wxImage(pictureFolder + wxString::Format("/b%02d.png", i), wxBITMAP_TYPE_PNG));
+    const wxBitmap pageIcon(wxImage(pictureFolder + "/p00.png", wxBITMAP_TYPE_PNG));
+    const wxBitmap panelIcon(wxImage(pictureFolder + "/a.png", wxBITMAP_TYPE_PNG));
+    for (auto _ : state) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "baseline", wxDefaultPosition, wxSize(1024, 630));
+        auto* ribbon = new wxRibbonBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_PAGE_ICONS |
+                                           wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS |
+                                           wxRIBBON_BAR_SHOW_PANEL_MINIMISE_BUTTONS | wxBORDER_NONE);
+        ribbon->SetArtProvider(new mgx::wxRibbonMetroArtProvider);
+        std::vector<wxRibbonPage*> made;
+        for (int p = 0; p < pages; ++p)
+            made.push_back(new wxRibbonPage(ribbon, wxID_ANY, wxString::Format("Page %d", p), pageIcon));
+        ribbon->Realize();
+        frame->Show();
+        mgx::bench::pumpFor(200);
+        std::vector<double> times;
+        int id = 20001;
+        for (int p = 1; p < pages; ++p) {
+            const auto start = Clock::now();
+            wxRibbonPage* page = made[p];
+            for (int q = 0; q < panelsPerPage; ++q) {
+                auto* panel = new wxRibbonPanel(page, wxID_ANY, wxString::Format("Panneau %d.%d", p, q), panelIcon,
+                                                wxDefaultPosition, wxDefaultSize,
+                                                wxRIBBON_PANEL_MINIMISE_BUTTON | wxRIBBON_PANEL_EXT_BUTTON);
+                auto* bar = new wxRibbonButtonBar(panel, wxID_ANY);
+                for (int b = 0; b < buttonsPerPanel; ++b)
+                    bar->AddButton(id++, wxString::Format("Bouton %d.%d.%d", p, q, b),
+                                   bitmaps[(p * panelsPerPage * buttonsPerPanel + q * buttonsPerPanel + b) %
+                                           buttonPictures],
+                                   wxEmptyString);
+            }
+            page->Realize();
+            ribbon->SetActivePage(page);
+            times.push_back(msSince(start));
+            mgx::bench::pumpFor(20);
+        }
+        state.SetIterationTime(median(times) / 1000.0);
+        destroy(frame);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ToolkitRibbonBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_RibbonFirstBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_RibbonRebuilds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ToolkitPageBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_RibbonSelectPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 int main(int argc, char** argv)
 {
