@@ -11,8 +11,11 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace mgx {
@@ -54,18 +57,62 @@ struct ButtonPictures {
     }
 };
 
+// Enough of a file's identity to tell that it was rewritten.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    static std::optional<FileStamp> of(const wxString& path)
+    {
+        struct stat info;
+        if (::stat(path.fn_str(), &info) != 0)
+            return std::nullopt;
+        return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    }
+
+    bool operator==(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// Button pictures kept from one description to the next while their file is
+// unchanged. Decoded again at every rebuild, about 10 KB of each picture was
+// measured never to come back once its buttons were gone: 1 MB a rebuild for
+// a page of 96 pictures.
+ButtonPictures keptButtonPictures(const wxString& name)
+{
+    struct Kept {
+        FileStamp stamp;
+        ButtonPictures pictures;
+    };
+    // Never destroyed: bitmaps may not outlive the toolkit, which ends first.
+    static auto& kept = *new std::unordered_map<wxString, Kept, StringHash>;
+    const wxString path = picturePath(name);
+    const std::optional<FileStamp> stamp = FileStamp::of(path);
+    if (!stamp)
+        return ButtonPictures(buttonPicture(name)); // the fallback picture
+    auto it = kept.find(path);
+    if (it == kept.end() || !(it->second.stamp == *stamp))
+        it = kept.insert_or_assign(path, Kept{*stamp, ButtonPictures(buttonPicture(name))}).first;
+    return it->second.pictures;
+}
+
 // Pictures read for one description's pages. A description names the same
 // few pictures for hundreds of buttons: each is decoded once, and its four
 // forms are shared by every button that shows it rather than made again for
-// each (they were most of the memory a large ribbon took). Kept for one
-// description only, so that a picture changed on disk shows at the next.
+// each (they were most of the memory a large ribbon took). A picture changed
+// on disk shows at the next description.
 class PictureCache {
 public:
     const ButtonPictures& button(const wxString& name)
     {
         auto it = buttons_.find(name);
         if (it == buttons_.end())
-            it = buttons_.emplace(name, ButtonPictures(buttonPicture(name))).first;
+            it = buttons_.emplace(name, keptButtonPictures(name)).first;
         return it->second;
     }
 
