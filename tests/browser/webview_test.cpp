@@ -121,11 +121,21 @@ TEST_F(WebViewTest, HistoryABCBackThenDDropsTheForwardEntries)
     EXPECT_EQ(urlsOf(view->GetForwardHistory()), (std::vector<wxString>{url("/c.html")}));
     EXPECT_TRUE(view->CanGoForward());
 
+    // The page's title may come before or after its load ends: the entry
+    // keeps the one the view had when the load ended.
+    wxString titleAtLoad = "(no load)";
+    const auto atLoad = [&](wxWebViewEvent& event) {
+        titleAtLoad = view->GetCurrentTitle();
+        event.Skip();
+    };
+    view->Bind(wxEVT_WEBVIEW_LOADED, atLoad);
     ASSERT_TRUE(load("/d.html"));
+    view->Unbind(wxEVT_WEBVIEW_LOADED, atLoad);
     EXPECT_EQ(urlsOf(view->GetBackwardHistory()), (std::vector<wxString>{url("/a.html"), url("/b.html")}));
     EXPECT_TRUE(view->GetForwardHistory().empty());
     EXPECT_FALSE(view->CanGoForward());
-    EXPECT_EQ(view->history().items().back()->GetTitle(), "B")
+    EXPECT_TRUE(titleAtLoad == "B" || titleAtLoad == "D") << titleAtLoad;
+    EXPECT_EQ(view->history().items().back()->GetTitle(), titleAtLoad)
         << "an entry keeps the title the view had when its page finished loading";
 }
 
