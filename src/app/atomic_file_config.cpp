@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mgx {
 
@@ -159,10 +160,15 @@ wxString readableLines(const wxString& path)
     wxStringInputStream none{wxString()};
     wxFileConfig groups(none);
     bool skippingGroup = false;
-    // Per group, the keys met and whether one was marked immutable ("!").
-    std::map<wxString, std::map<wxString, bool>> keys;
+    // Per group, the keys met: whether one was marked immutable ("!") and
+    // which line holds the value the parser keeps.
+    struct KeyLine {
+        bool immutable;
+        size_t line;
+    };
+    std::map<wxString, std::map<wxString, KeyLine>> keys;
 
-    wxString text;
+    std::vector<wxString> lines;
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find_first_of("\r\n", start);
@@ -192,12 +198,22 @@ wxString readableLines(const wxString& path)
         const bool immutable = *first == '!';
         wxString key;
         if (*first != '[' && entryKey(immutable ? first + 1 : first, key)) {
-            const auto [seen, added] = keys[groups.GetPath().Lower()].emplace(key, immutable);
-            if (!added && (immutable || seen->second))
-                continue;
+            const auto [seen, added] = keys[groups.GetPath().Lower()].emplace(key, KeyLine{immutable, lines.size()});
+            if (!added) {
+                if (immutable || seen->second.immutable)
+                    continue;
+                // Otherwise the last line gives the value, and a deletion or a
+                // change reaches only that line: the earlier one would bring
+                // an old value back. Only the last line stays.
+                lines[seen->second.line].clear();
+                seen->second.line = lines.size();
+            }
         }
-        text << line << '\n';
+        lines.push_back(line + '\n');
     }
+    wxString text;
+    for (const wxString& line : lines)
+        text << line;
     return text;
 }
 

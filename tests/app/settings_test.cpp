@@ -180,6 +180,39 @@ TEST_F(SettingsTest, DamagedLineLosesOnlyItself)
     }
 }
 
+// A file edited by hand may give a key twice; the last line gives the value.
+// Deleting or changing the key must not bring an earlier line's value back.
+TEST_F(SettingsTest, AKeyGivenTwiceStaysAsTheUserLeftIt)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* write; // nullptr: delete the key
+        const char* after; // what "locale" reads after reopening; nullptr: absent
+    } cases[] = {
+        {"deleted", "locale=a\nlocale=b\n", nullptr, nullptr},
+        {"deleted in a group", "[g]\nlocale=a\nx=1\nlocale=b\n", nullptr, nullptr},
+        {"changed", "locale=a\nlocale=b\nlocale=c\n", "en_US", "en_US"},
+        {"untouched", "locale=a\nlocale=b\n", "", "b"},
+        {"the first marked immutable keeps its value", "!locale=a\nlocale=b\nx=1\n", "", "a"},
+    };
+    for (const Case& c : cases) {
+        writeFile(file(), c.file);
+        mgx::openSettings();
+        const wxString key = wxString(c.file).StartsWith("[g]") ? "g/locale" : "locale";
+        if (!c.write)
+            mgx::deleteSetting(key);
+        else if (*c.write)
+            mgx::writeSetting(key, wxString(c.write));
+        else
+            mgx::writeSetting("server", wxString("http://other")); // a write of another key
+        mgx::openSettings();
+        wxString value;
+        EXPECT_EQ(mgx::readSetting(key, value), c.after != nullptr) << c.what;
+        EXPECT_EQ(value, wxString(c.after ? c.after : "")) << c.what;
+    }
+}
+
 // Nothing in a stored value is expanded on reading.
 TEST_F(SettingsTest, ValuesReadBackAsWritten)
 {
