@@ -18,13 +18,12 @@ using mgx::fuzz::check;
 
 struct Walk {
     int expectedId = 0;
-    std::map<int, wxString> commands; // the non-empty ones
+    std::map<int, wxString> commands; // every control's, empty ones too
 
     void take(int id, const wxString& command)
     {
         check(id == ++expectedId, "ids follow one another in document order");
-        if (!command.empty())
-            commands[id] = command;
+        commands[id] = command;
     }
     void button(const mgx::RibbonButtonModel& model)
     {
@@ -65,7 +64,7 @@ int readAndCheck(const wxXmlNode* ui, bool debug, bool server)
         previous = id;
         entered[id] = command;
     }
-    check(entered == walk.commands, "a command for each control with one, and only for ids taken");
+    check(entered == walk.commands, "an entry for each control, empty without a command, and only for ids taken");
     for (const wxString& message : model.messages)
         check(!message.empty(), "messages say something");
     return mgx::nextControlId - first;

@@ -10,8 +10,9 @@ extern int nextControlId;
 
 // Increments the counter, then hands out its new value. The toolkit refuses
 // window ids from 32767 on (an assertion that waits in a dialog): after
-// 32766 the counter starts again at 20001. A reused id then belonged to a
-// description replaced long ago, whose commands have left commandMap.
+// 32766 the counter starts again at 20001. A reused id may still hold the
+// command of an older control (a single button, or one earlier in the same
+// large description): every control writes its entry, an empty one too.
 inline int takeControlId()
 {
     if (++nextControlId >= 32767)

@@ -4,6 +4,7 @@
 #include "download_events.h"
 #include "globals.h"
 #include "language_dialog.h"
+#include "ribbon_hover.h"
 #include "tab_art.h"
 
 #include <wx/aui/auibook.h>
@@ -14,6 +15,7 @@
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
+#include <wx/weakref.h>
 
 namespace mgx {
 
@@ -146,22 +148,33 @@ void LogicFrame::onCommandEvent(wxCommandEvent& event)
     dispatchCommand(event.GetId());
 }
 
+// A command that showed a modal dialog kept the pointer's leaving from the
+// control: its hover is brought in line with the pointer afterwards. The
+// control may have gone meanwhile (a new ribbon applied during the dialog).
+void LogicFrame::dispatchFromRibbon(int id, wxWindow* control)
+{
+    wxWeakRef<wxWindow> source(control);
+    dispatchCommand(id);
+    if (source)
+        refreshPointerHover(source);
+}
+
 void LogicFrame::onRibbonButtonClicked(wxRibbonButtonBarEvent& event)
 {
-    dispatchCommand(event.GetId());
+    dispatchFromRibbon(event.GetId(), event.GetBar());
     event.Skip();
 }
 
 void LogicFrame::onPanelExtButton(wxRibbonPanelEvent& event)
 {
-    dispatchCommand(event.GetId());
+    dispatchFromRibbon(event.GetId(), event.GetPanel());
     event.Skip();
 }
 
 // A drop-down button runs its own command; its children show no menu.
 void LogicFrame::onRibbonButtonDropDown(wxRibbonButtonBarEvent& event)
 {
-    dispatchCommand(event.GetId());
+    dispatchFromRibbon(event.GetId(), event.GetBar());
     event.Skip();
 }
 

@@ -94,6 +94,9 @@ private:
     // Removes the pages of replaced descriptions (called at idle time).
     void deleteReplacedPages();
 
+    // Runs a ribbon control's command, then its hover follows the pointer again.
+    void dispatchFromRibbon(int id, wxWindow* control);
+
     void onClose(wxCloseEvent& event);
     void onQuit(wxCommandEvent& event);
     void onAbout(wxCommandEvent& event);

@@ -22,13 +22,36 @@ namespace mgx {
 
 namespace {
 
+// A picture one pixel wide or high has no side left once halved for a small
+// button (the toolkit asserts on the empty size, for every button at every
+// rebuild): it is widened to two pixels with transparent ones, which shows
+// the same.
+wxBitmap withoutThinSide(const wxBitmap& bitmap)
+{
+    if (!bitmap.IsOk() || (bitmap.GetWidth() >= 2 && bitmap.GetHeight() >= 2))
+        return bitmap;
+    wxImage image = bitmap.ConvertToImage();
+    if (!image.HasAlpha())
+        image.InitAlpha();
+    wxImage wider(std::max(2, image.GetWidth()), std::max(2, image.GetHeight()));
+    wider.InitAlpha();
+    for (int y = 0; y < wider.GetHeight(); ++y)
+        for (int x = 0; x < wider.GetWidth(); ++x) {
+            const bool inside = x < image.GetWidth() && y < image.GetHeight();
+            if (inside)
+                wider.SetRGB(x, y, image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+            wider.SetAlpha(x, y, inside ? image.GetAlpha(x, y) : wxIMAGE_ALPHA_TRANSPARENT);
+        }
+    return wxBitmap(wider);
+}
+
 // A button's picture. The toolkit's button bar does not accept an invalid
 // bitmap (it asserts, for every button), which is what an installation
 // without img/a.png would hand it: such a button gets a blank picture of
 // the usual size instead.
 wxBitmap buttonPicture(const wxString& name)
 {
-    wxBitmap bitmap = loadBitmap(name);
+    wxBitmap bitmap = withoutThinSide(loadBitmap(name));
     if (!bitmap.IsOk()) {
         wxImage blank(32, 32);
         blank.InitAlpha();
@@ -260,8 +283,12 @@ void DescriptionPage::build()
 
 wxRibbonBar* createRibbonBar(wxWindow* parent)
 {
+    // The row of page tabs is always drawn: with a single page the toolkit
+    // would shrink it to a two-pixel sliver of half-drawn tab, and with it
+    // the minimise and help buttons that live in that row.
     auto* ribbon = new wxRibbonBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                   wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_PAGE_ICONS |
+                                   wxRIBBON_BAR_ALWAYS_SHOW_TABS | wxRIBBON_BAR_SHOW_PAGE_LABELS |
+                                       wxRIBBON_BAR_SHOW_PAGE_ICONS |
                                        wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS |
                                        wxRIBBON_BAR_SHOW_PANEL_MINIMISE_BUTTONS |
                                        wxRIBBON_BAR_SHOW_TOGGLE_BUTTON | wxRIBBON_BAR_SHOW_HELP_BUTTON |

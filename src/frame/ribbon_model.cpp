@@ -34,10 +34,12 @@ wxString required(const wxXmlNode* node, const char* name, const wxString& messa
     return value;
 }
 
+// Every control's entry, an empty one too: after the id counter wraps, a
+// control without a command may take the id of one that had a command, and
+// must not inherit it.
 void enterCommand(int id, const wxString& command, RibbonModel& sink)
 {
-    if (!command.empty())
-        sink.commands.emplace_back(id, command);
+    sink.commands.emplace_back(id, command);
 }
 
 RibbonPanelModel readPanel(const wxXmlNode* panel, const wxString& pageLabel, RibbonModel& sink)

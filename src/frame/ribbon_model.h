@@ -53,7 +53,9 @@ struct RibbonPageModel {
 struct RibbonModel {
     std::optional<wxString> app; // the "ui" element's "app"
     std::vector<RibbonPageModel> pages;
-    std::vector<std::pair<int, wxString>> commands; // id -> command, in order taken
+    // id -> command of every control read, in order taken; empty for a
+    // control that runs nothing.
+    std::vector<std::pair<int, wxString>> commands;
     std::vector<wxString> messages;                 // error-level texts, in order
 };
 

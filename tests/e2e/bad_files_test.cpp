@@ -32,10 +32,10 @@ const Desktop& desktop()
     return Session::desktop();
 }
 
-// The ribbon of smallInterfaceDescription(): one page, so no row of page tabs.
-constexpr Rect ribbonButtons{4, 5, 200, 55};
-constexpr int languageX = 143, languageY = 30; // "Langue", LANG
-constexpr Rect tabContent{8, 110, 1008, 480};
+// The ribbon of smallInterfaceDescription(): one page under its row of page tabs.
+constexpr Rect ribbonButtons{4, 30, 200, 75};
+constexpr int languageX = 143, languageY = 55; // "Langue", LANG
+constexpr Rect tabContent{8, 135, 1008, 455};
 
 bool fileExists(const std::string& path)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // Where things are in the shell's main window on the demo installation (module
-// "c", French or Arabic), in pixels from the window's top-left corner. Under
-// Xvfb without a window manager the window is 1024 x 630; the positions were
-// read off screenshots of it.
+// "c", French or Arabic), in pixels from the top-left corner of its client
+// area. The tests' window manager maximises it: 1280 x 781 on their 1280 x 800
+// screen, under openbox's title bar. The positions were read off screenshots
+// of it; in French the ribbon is laid out from the left, so that they do not
+// depend on the window's width. Areas that span the window take its width.
 
 #include "screen_image.h"
 
@@ -11,8 +13,6 @@ namespace mgx::e2e::layout {
 struct Point {
     int x, y;
 };
-
-constexpr int frameWidth = 1024;
 
 // Page tabs of the ribbon (French).
 constexpr Point moduleTab{142, 14}; // "Gestion commerciale"
@@ -37,12 +37,22 @@ constexpr Point simpleMenuInvoices{87, 55}; // "Factures", sid "/invoices"
 // The link "Menu simplifié" on the page /menus.
 constexpr Point simpleMenuLink{117, 233};
 
-// The row of page tabs, without the ribbon's own buttons at either end.
-constexpr Rect ribbonTabRow{60, 3, 900, 22};
+// The row of page tabs, without the ribbon's own buttons at either end
+// (at the right in French, at the left in Arabic).
+constexpr Rect ribbonTabRow(int windowWidth)
+{
+    return {60, 3, windowWidth - 120, 22};
+}
 constexpr Rgb ribbonTabRowBackground{254, 254, 254};
 // The band of the ribbon's buttons (pictures and labels, above the panel labels).
-constexpr Rect ribbonButtons{4, 30, 1016, 75};
+constexpr Rect ribbonButtons(int windowWidth)
+{
+    return {4, 30, windowWidth - 8, 75};
+}
 constexpr Rgb ribbonPageBackground{245, 246, 247};
+// A ribbon button drawn under the pointer, and pressed.
+constexpr Rgb hoveredButtonFill{232, 239, 247};
+constexpr Rgb pressedButtonFill{209, 232, 255};
 // The tabs' content: the page of the selected tab, or the empty notebook.
 constexpr Rect tabContent{8, 135, 1008, 455};
 

@@ -87,7 +87,8 @@ std::string Desktop::tree() const
 
 bool Desktop::focus(WindowId window) const
 {
-    // Without a window manager nothing gives a new window the focus.
+    // The window manager gives a new window the focus, but the tests also
+    // send keys to windows that already had it and lost it to another.
     return run({"xdotool", "windowfocus", "--sync", std::to_string(window)}).ok();
 }
 
@@ -124,6 +125,11 @@ bool Desktop::click(int x, int y) const
     // The pointer moves first and the click follows once the toolkit has seen
     // it arrive (the ribbon tracks the hovered button).
     return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.15", "click", "1"}).ok();
+}
+
+bool Desktop::movePointer(int x, int y) const
+{
+    return run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)}).ok();
 }
 
 bool Desktop::clickIn(WindowId window, int x, int y) const

@@ -41,6 +41,7 @@ public:
     bool key(const std::string& keys) const; // xdotool key names, e.g. "ctrl+shift+w"
     bool type(const std::string& text) const;
     bool click(int x, int y) const;          // screen coordinates
+    bool movePointer(int x, int y) const;    // screen coordinates
     bool clickIn(WindowId window, int x, int y) const; // coordinates inside the window
     bool contextClickIn(WindowId window, int x, int y) const; // the right button
 

@@ -142,7 +142,7 @@ TEST_P(InstallPath, StartsTheServersShowsDataKeepsSettingsAndTakesADownload)
                 return false;
             const std::optional<ScreenImage> image = ScreenImage::load(shot);
             const std::optional<Rect> tabs =
-                image ? image->inkBounds(layout::ribbonTabRow, layout::ribbonTabRowBackground, 60) : std::nullopt;
+                image ? image->inkBounds(layout::ribbonTabRow(image->width()), layout::ribbonTabRowBackground, 60) : std::nullopt;
             return tabs && tabs->right() < 260;
         },
         30000ms, 300ms);

@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "process_sweep.h"
+#include "window_manager.h"
 #include "x_server.h"
 
 #include <test_support.h>
@@ -16,6 +17,8 @@ namespace mgx::e2e {
 namespace {
 
 std::unique_ptr<XServer> xServer;
+std::unique_ptr<test::TempDir> windowManagerFiles;
+std::unique_ptr<WindowManager> windowManager;
 std::unique_ptr<Desktop> theDesktop;
 
 } // namespace
@@ -30,6 +33,8 @@ void Session::SetUp()
     } else {
         try {
             xServer = std::make_unique<XServer>();
+            windowManagerFiles = std::make_unique<test::TempDir>();
+            windowManager = std::make_unique<WindowManager>(xServer->display(), windowManagerFiles->path().utf8_string());
         } catch (const std::exception& e) {
             FAIL() << e.what();
         }
@@ -40,13 +45,16 @@ void Session::SetUp()
 
 void Session::TearDown()
 {
-    // Whatever a failed test left running, the X server last.
+    // Whatever a failed test left running, then the window manager, the X
+    // server last.
     std::vector<pid_t> left;
     for (pid_t pid : descendantsOfThisProcess())
-        if (!xServer || pid != xServer->pid())
+        if ((!xServer || pid != xServer->pid()) && (!windowManager || pid != windowManager->pid()))
             left.push_back(pid);
     endProcesses(left);
     theDesktop.reset();
+    windowManager.reset();
+    windowManagerFiles.reset();
     xServer.reset();
 }
 

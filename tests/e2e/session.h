@@ -1,7 +1,8 @@
 #pragma once
 // What every end-to-end test program shares: the test process adopts the
-// orphans of what it starts, a private X server runs for the whole program,
-// and screenshots go to <build>/e2e-screens for a person to look at.
+// orphans of what it starts, a private X server with a window manager
+// (openbox) runs for the whole program, and screenshots go to
+// <build>/e2e-screens for a person to look at.
 // Each test source registers it: testing::AddGlobalTestEnvironment(new Session).
 // MGX_E2E_DISPLAY=:<n> runs the tests on that display instead, to watch them.
 

@@ -7,6 +7,7 @@
 #include "screen_image.h"
 #include "session.h"
 #include "user_profile.h"
+#include "window_manager.h"
 
 #include <free_port.h>
 
@@ -154,8 +155,12 @@ TEST(ServerStart, StartsTheServersDownloadsTheDescriptionAndOpensOneTabOnTheStar
     ASSERT_TRUE(desktop().screenshot(mgx.frame(), shot));
     const std::optional<ScreenImage> image = ScreenImage::load(shot);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->width(), layout::frameWidth);
-    EXPECT_TRUE(image->inkBounds(layout::ribbonButtons, layout::ribbonPageBackground, 60)) << "no ribbon buttons: " << shot;
+    // Maximised by the window manager: as wide as the work area.
+    const std::optional<Geometry> area = workArea(desktop().display());
+    ASSERT_TRUE(area);
+    EXPECT_EQ(image->width(), area->width);
+    EXPECT_TRUE(image->inkBounds(layout::ribbonButtons(image->width()), layout::ribbonPageBackground, 60))
+        << "no ribbon buttons: " << shot;
     EXPECT_FALSE(image->uniform(layout::tabContent, 10)) << "no page in the tab: " << shot;
 }
 

@@ -6,6 +6,8 @@
 #include "screen_image.h"
 #include "session.h"
 #include "user_profile.h"
+#include "window_manager.h"
+#include "x_server.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +188,7 @@ TEST_F(MainWindow, MenuXmlDownloadReplacesTheRibbon)
     const std::optional<ScreenImage> before = screenshot("before");
     ASSERT_TRUE(before);
     const std::optional<Rect> tabsBefore =
-        before->inkBounds(layout::ribbonTabRow, layout::ribbonTabRowBackground, 60);
+        before->inkBounds(layout::ribbonTabRow(before->width()), layout::ribbonTabRowBackground, 60);
     ASSERT_TRUE(tabsBefore);
     EXPECT_GT(tabsBefore->right(), 400) << "four page tabs expected";
 
@@ -211,11 +213,21 @@ TEST_F(MainWindow, MenuXmlDownloadReplacesTheRibbon)
         [&] {
             after = screenshot("after");
             const std::optional<Rect> tabs =
-                after ? after->inkBounds(layout::ribbonTabRow, layout::ribbonTabRowBackground, 60) : std::nullopt;
+                after ? after->inkBounds(layout::ribbonTabRow(after->width()), layout::ribbonTabRowBackground, 60) : std::nullopt;
             return tabs && tabs->right() < 260;
         },
         30000ms, 300ms);
     EXPECT_TRUE(replaced) << "the page tabs did not change: " << Session::screenshotPath("after");
+    // A single page: its tab drawn whole, the minimise and help buttons still
+    // at the right end of the row.
+    ASSERT_TRUE(after);
+    const std::optional<Rect> tab =
+        after->inkBounds(layout::ribbonTabRow(after->width()), layout::ribbonTabRowBackground, 60);
+    ASSERT_TRUE(tab);
+    EXPECT_GE(tab->height, 12) << "the page tab is cut: " << Session::screenshotPath("after");
+    const std::optional<Rect> rowEnd =
+        after->inkBounds({after->width() - 56, 3, 52, 22}, layout::ribbonTabRowBackground, 60);
+    EXPECT_TRUE(rowEnd && rowEnd->width >= 20) << "no minimise and help buttons: " << Session::screenshotPath("after");
     EXPECT_TRUE(fileExists(install->path("instances"))) << "the download was not saved under instances";
     EXPECT_FALSE(fileExists(install->path("instances/menu.xml"))) << "menu.xml was not consumed";
 
@@ -264,6 +276,89 @@ TEST_F(MainWindow, PrintToPdfWritesTheChosenFile)
     desktop().key("Return");
 }
 
+// Pixels of the ribbon's buttons drawn hovered or pressed.
+int highlightedButtonPixels(const ScreenImage& image)
+{
+    const Rect area = layout::ribbonButtons(image.width());
+    int count = 0;
+    for (int y = std::max(area.y, 0); y < std::min(area.bottom(), image.height()); ++y)
+        for (int x = std::max(area.x, 0); x < std::min(area.right(), image.width()); ++x) {
+            const Rgb p = image.pixel(x, y);
+            for (const Rgb& fill : {layout::hoveredButtonFill, layout::pressedButtonFill})
+                count += p.r == fill.r && p.g == fill.g && p.b == fill.b;
+        }
+    return count;
+}
+
+// As on a desktop with a window manager: the main window starts maximised
+// over the work area; the dialog of a ribbon button opens over it, inside the
+// screen, and takes the keyboard; once it is closed with the pointer away
+// from the ribbon, the keyboard is the main window's again and the button is
+// no longer drawn hovered.
+TEST_F(MainWindow, MaximisedWithDialogsOverItAndTheKeyboardBack)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    const std::string& display = desktop().display();
+    EXPECT_TRUE(waitUntil([&] { return isMaximized(display, mgx->frame()); }, 10000ms)) << mgx->describe();
+    const std::optional<Geometry> area = workArea(display);
+    const std::optional<Geometry> frame = desktop().geometry(mgx->frame());
+    ASSERT_TRUE(area && frame);
+    // All of the work area but the title bar.
+    EXPECT_EQ(frame->x, area->x);
+    EXPECT_EQ(frame->width, area->width);
+    EXPECT_GT(frame->y, area->y);
+    EXPECT_LE(frame->y + frame->height, area->y + area->height);
+    EXPECT_GT(frame->height, area->height - 60) << mgx->describe();
+
+    click(layout::viewTab);
+    click(layout::language);
+    const std::optional<WindowId> dialog = mgx->waitForWindowOtherThan({mgx->frame()});
+    ASSERT_TRUE(dialog) << mgx->describe();
+    EXPECT_TRUE(waitUntil([&] { return activeWindow(display) == *dialog; }, 10000ms))
+        << "the dialog did not get the keyboard";
+    const std::optional<Geometry> placed = desktop().geometry(*dialog);
+    ASSERT_TRUE(placed);
+    desktop().screenshotRoot(Session::screenshotPath("dialog-placed"));
+    EXPECT_GE(placed->x, 0);
+    EXPECT_GE(placed->y, 0);
+    EXPECT_LE(placed->x + placed->width, XServer::width);
+    EXPECT_LE(placed->y + placed->height, XServer::height);
+    const int centreX = placed->x + placed->width / 2, centreY = placed->y + placed->height / 2;
+    EXPECT_TRUE(centreX > frame->x && centreX < frame->x + frame->width && centreY > frame->y &&
+                centreY < frame->y + frame->height)
+        << "the dialog is not over the main window: " << Session::screenshotPath("dialog-placed");
+
+    // The button that opened it is drawn highlighted while the dialog is up.
+    const std::optional<ScreenImage> open = screenshot("dialog-open");
+    ASSERT_TRUE(open);
+    EXPECT_GT(highlightedButtonPixels(*open), 0) << "no highlighted button: " << Session::screenshotPath("dialog-open");
+
+    // Closed from the keyboard with the pointer over the dialog, away from the ribbon.
+    ASSERT_TRUE(desktop().movePointer(centreX, centreY));
+    ASSERT_TRUE(desktop().key("Escape"));
+    const auto dialogShown = [&] {
+        const std::vector<WindowId> windows = mgx->visibleWindows();
+        return std::find(windows.begin(), windows.end(), *dialog) != windows.end();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !dialogShown(); }, 10000ms)) << mgx->describe();
+    EXPECT_TRUE(waitUntil([&] { return activeWindow(display) == mgx->frame(); }, 10000ms))
+        << "the main window did not get the keyboard back";
+    bool normal = false;
+    waitUntil(
+        [&] {
+            const std::optional<ScreenImage> closed = screenshot("dialog-closed");
+            normal = closed && highlightedButtonPixels(*closed) == 0;
+            return normal;
+        },
+        5000ms, 250ms);
+    EXPECT_TRUE(normal) << "the button stays highlighted: " << Session::screenshotPath("dialog-closed");
+
+    // The keyboard reaches the main window without anyone focusing it.
+    const size_t mark = log->mark();
+    ASSERT_TRUE(desktop().key("ctrl+n"));
+    EXPECT_TRUE(log->waitFor("REQ GET /", mark)) << "Ctrl+N after the dialog opened no tab\n" << log->since(mark);
+}
+
 TEST_F(MainWindow, ArabicChosenWithLangGivesARightToLeftRibbonAtTheNextStart)
 {
     ASSERT_NO_FATAL_FAILURE(startShell());
@@ -291,12 +386,12 @@ TEST_F(MainWindow, ArabicChosenWithLangGivesARightToLeftRibbonAtTheNextStart)
     const std::optional<ScreenImage> arabic = screenshot("arabic");
     ASSERT_TRUE(arabic);
 
-    const int middle = layout::frameWidth / 2;
+    const int middle = arabic->width() / 2;
     const auto buttons = [](const ScreenImage& image) {
-        return image.inkBounds(layout::ribbonButtons, layout::ribbonPageBackground, 60);
+        return image.inkBounds(layout::ribbonButtons(image.width()), layout::ribbonPageBackground, 60);
     };
     const auto tabs = [](const ScreenImage& image) {
-        return image.inkBounds(layout::ribbonTabRow, layout::ribbonTabRowBackground, 60);
+        return image.inkBounds(layout::ribbonTabRow(image.width()), layout::ribbonTabRowBackground, 60);
     };
     ASSERT_TRUE(buttons(*french) && buttons(*arabic) && tabs(*french) && tabs(*arabic));
     EXPECT_LT(buttons(*french)->right(), middle) << "French buttons start on the left";

@@ -96,4 +96,79 @@ TEST_F(NoPicturesTest, RibbonIsBuiltWithoutAnyPicture)
     EXPECT_EQ(asserts, 0);
 }
 
+// Pictures one pixel wide or high, or both, as button pictures (the first of
+// a bar sets the bar's size), page icons and panel icons: built, drawn wide
+// and narrow (where buttons show their small, halved pictures) and rebuilt
+// without a single assertion.
+class ThinPicturesTest : public mgx::test::FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        writePng(install / "img/tall.png", 1, 40, *wxRED);
+        writePng(install / "img/wide.png", 40, 1, *wxRED);
+        writePng(install / "img/dot.png", 1, 1, *wxRED);
+        previous = wxSetAssertHandler(failOnAssert);
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        wxSetAssertHandler(previous);
+    }
+
+    static void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                             const wxString& msg)
+    {
+        ADD_FAILURE() << "assertion at " << file << ":" << line << " in " << func << ": " << cond << " " << msg;
+    }
+
+    static void runIdle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+        }
+    }
+
+    wxAssertHandler_t previous = nullptr;
+};
+
+TEST_F(ThinPicturesTest, ScaledWithoutAssertions)
+{
+    const char* description =
+        "<r><main><ui>"
+        "<page ui='1' label='Haute' img='tall'>"
+        "<panel label='Hautes' img='tall'><button label='H' img='tall' sid='/h'/><button label='L' img='wide' sid=''/>"
+        "<button label='B' img='b' sid=''/><dropButton label='D' img='dot' sid='/d'/></panel>"
+        "<panel label='Larges' img='wide'><button label='L' img='wide' sid=''/><button label='H' img='tall' sid=''/></panel>"
+        "<panel label='Points' img='dot'><button label='P' img='dot' sid=''/><button label='B' img='b' sid=''/></panel>"
+        "<panel label='Normales' img='b'><button label='B' img='b' sid=''/><button label='P' img='dot' sid=''/></panel>"
+        "</page>"
+        "<page ui='1' label='Large' img='wide'><panel label='W' img='wide'><button label='W' img='wide' sid=''/></panel></page>"
+        "<page ui='1' label='Point' img='dot'><panel label='P' img='dot'><button label='P' img='dot' sid=''/></panel></page>"
+        "</ui></main></r>";
+    makeFrame(description);
+    ASSERT_NE(frame->getRibbon(), nullptr);
+    frame->Show();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Wide, then narrow: large buttons, then small ones.
+        for (const wxSize size : {wxSize(1000, 500), wxSize(160, 500)}) {
+            frame->SetSize(size);
+            frame->Layout();
+            frame->getContentPanel()->Layout();
+            for (size_t page = 0; page < frame->getRibbon()->GetPageCount(); ++page) {
+                if (!frame->getRibbon()->IsPageShown(page))
+                    continue;
+                frame->getRibbon()->SetActivePage(page);
+                frame->Update();
+                runIdle();
+            }
+        }
+        ASSERT_TRUE(frame->setupUI(wxString(description)));
+        runIdle();
+    }
+    EXPECT_TRUE(log.errors().empty());
+}
+
 } // namespace

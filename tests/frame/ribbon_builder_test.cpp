@@ -12,6 +12,8 @@
 #include <wx/ribbon/panel.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -126,9 +128,9 @@ TEST_F(RibbonBuilderTest, SkippedDestroyedAndHidden)
         EXPECT_EQ(frame->FindWindow(base + offset), nullptr) << offset;
     EXPECT_EQ(ribbon->GetPage(1)->GetChildren().GetCount(), 0u);
 
-    const std::map<int, wxString> expected = {{1, "#outils"}, {2, "PRINT"},   {4, "/lien"},
-                                              {5, "ADD_TAB"}, {6, "CALC"},    {7, "/un"},
-                                              {8, "/truthy"}, {9, "/panel-url"}, {11, "#rien"}};
+    const std::map<int, wxString> expected = {{1, "#outils"},    {2, "PRINT"}, {3, ""},  {4, "/lien"},
+                                              {5, "ADD_TAB"},    {6, "CALC"},  {7, "/un"}, {8, "/truthy"},
+                                              {9, "/panel-url"}, {10, ""},     {11, "#rien"}};
     EXPECT_EQ(commandsFrom(base), expected);
     EXPECT_EQ(nextControlId, base + 11);
 }
@@ -168,7 +170,8 @@ TEST_F(RibbonBuilderTest, FaultsAreReportedOnceEachInOrderAndStillBuilt)
     EXPECT_EQ(buttonOffsets(barOf(panel(1))), (std::vector<int>{2, 3}));
     frame->getRibbon()->SetActivePage(1);
     EXPECT_EQ(buttonOffsets(barOf(panel(4))), (std::vector<int>{5, 6, 8}));
-    EXPECT_EQ(commandsFrom(base), (std::map<int, wxString>{{2, "X"}, {5, "/docs"}}));
+    EXPECT_EQ(commandsFrom(base), (std::map<int, wxString>{
+                                      {1, ""}, {2, "X"}, {3, ""}, {4, ""}, {5, "/docs"}, {6, ""}, {7, ""}, {8, ""}}));
 }
 
 TEST_F(RibbonBuilderTest, LabelsAreTranslatedButMessagesAreNot)
@@ -250,7 +253,7 @@ TEST_F(RibbonBuilderTest, HundredsOfRebuildsStayBounded)
             windows = std::max(windows.value_or(0), count);
         ASSERT_LE(count, *windows);
         ASSERT_EQ(frame->getRibbon()->GetPageCount(), 2u);
-        ASSERT_EQ(frame->getCommandMap().size(), 10u + 4u);
+        ASSERT_EQ(frame->getCommandMap().size(), 10u + 5u);
 
         notebook->AddPage(new wxWindow(notebook, wxID_ANY), "Onglet", true);
         const size_t tabs = notebook->GetPageCount();
@@ -269,6 +272,167 @@ TEST_F(RibbonBuilderTest, HundredsOfRebuildsStayBounded)
         ASSERT_EQ(notebook->GetPageCount(), tabs - 1);
         stale = close;
     }
+}
+
+// Past the counter's wrap, a button without a command takes the id of a
+// single button that closed tabs: clicking it runs nothing.
+TEST_F(RibbonBuilderTest, ReusedIdWithoutCommandRunsNothing)
+{
+    wxXmlDocument doc;
+    ASSERT_TRUE(parseInterfaceText("<button label='Fermer' img='b' sid='CLOSE_CURRENT_TAB'/>", doc));
+    nextControlId = 20000;
+    EXPECT_FALSE(frame->loadButton(doc.GetRoot(), "Panneau", "Page", nullptr));
+    ASSERT_EQ(frame->getCommandMap()[20001], "CLOSE_CURRENT_TAB");
+
+    nextControlId = 32765; // the panel takes 32766, its button 20001
+    ASSERT_TRUE(frame->setupUI(wxString("<r><main><ui><page ui='1' label='P' img='b'><panel label='Q'>"
+                                        "<button label='Vide' img='b' sid=''/></panel></page></ui></main></r>")));
+    auto* bar = barOf(dynamic_cast<wxRibbonPanel*>(frame->FindWindow(32766)));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetItemById(20001), nullptr);
+    EXPECT_EQ(frame->getCommandMap()[20001], "");
+
+    wxAuiNotebook* notebook = frame->getNotebook();
+    notebook->AddPage(new wxWindow(notebook, wxID_ANY), "Onglet", true);
+    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, 20001, bar, bar->GetItemById(20001));
+    click.SetEventObject(bar);
+    bar->ProcessWindowEvent(click);
+    EXPECT_EQ(notebook->GetPageCount(), 1u);
+}
+
+// A description of one page, the first and after others: its tab row is
+// drawn whole, and the minimise and help buttons at the row's end answer the
+// pointer.
+TEST_F(RibbonBuilderTest, OnePageKeepsTheTabRowAndItsButtons)
+{
+    const wxString onePage = "<r><main><ui><page ui='1' label='Consultation' img='b'><panel label='Q'>"
+                             "<button label='Factures' img='b' sid='/f'/></panel></page></ui></main></r>";
+    frame->SetSize(800, 400);
+    frame->Show();
+    int helpClicks = 0;
+    for (const char* before : {"", "example.xml"}) {
+        SCOPED_TRACE(before);
+        if (*before) {
+            ASSERT_TRUE(apply(before));
+        }
+        runIdle();
+        ASSERT_TRUE(frame->setupUI(onePage));
+        runIdle();
+        wxRibbonBar* ribbon = frame->getRibbon();
+        // The buttons take their place as the row is drawn.
+        ribbon->Refresh();
+        for (int i = 0; i < 20; ++i) {
+            ribbon->Update();
+            wxTheApp->Yield();
+        }
+        ASSERT_EQ(ribbon->GetPageCount(), 1u);
+        ASSERT_TRUE(ribbon->ArePanelsShown());
+
+        // The page starts below a row tall enough for the tab's label.
+        wxRibbonPage* page = ribbon->GetPage(0);
+        const int row = page->GetPosition().y;
+        EXPECT_GE(row, ribbon->GetCharHeight() + 4);
+
+        // Where the pointer finds the two buttons, searched from the right.
+        const auto move = [&](wxEventType type, wxPoint at) {
+            wxMouseEvent event(type);
+            event.SetPosition(at);
+            event.SetEventObject(ribbon);
+            ribbon->ProcessWindowEvent(event);
+        };
+        std::optional<wxPoint> help, toggle;
+        const int width = ribbon->GetClientSize().x;
+        for (int x = width - 1; x > 0 && !(help && toggle); --x)
+            for (int y = 0; y < row; ++y) {
+                move(wxEVT_MOTION, wxPoint(x, y));
+                if (!help && ribbon->IsHelpButtonHovered())
+                    help = wxPoint(x, y);
+                if (!toggle && ribbon->IsToggleButtonHovered())
+                    toggle = wxPoint(x, y);
+            }
+        move(wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
+        ASSERT_TRUE(help) << "no help button in a row of " << row << " pixels";
+        ASSERT_TRUE(toggle) << "no minimise button in a row of " << row << " pixels";
+
+        helpClicks = 0;
+        if (!*before) // one ribbon for the whole test
+            ribbon->Bind(wxEVT_RIBBONBAR_HELP_CLICK, [&helpClicks](wxRibbonBarEvent& event) {
+                ++helpClicks;
+                event.Skip();
+            });
+        move(wxEVT_MOTION, *help);
+        move(wxEVT_LEFT_DOWN, *help);
+        move(wxEVT_LEFT_UP, *help);
+        EXPECT_EQ(helpClicks, 1);
+
+        move(wxEVT_MOTION, *toggle);
+        move(wxEVT_LEFT_DOWN, *toggle);
+        move(wxEVT_LEFT_UP, *toggle);
+        EXPECT_FALSE(ribbon->ArePanelsShown());
+        move(wxEVT_MOTION, *toggle);
+        move(wxEVT_LEFT_DOWN, *toggle);
+        move(wxEVT_LEFT_UP, *toggle);
+        EXPECT_TRUE(ribbon->ArePanelsShown());
+        move(wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
+    }
+}
+
+// Closes each dialog shown, from inside its modal loop.
+class DialogCloser : public wxEventFilter {
+public:
+    DialogCloser() { wxEvtHandler::AddFilter(this); }
+    ~DialogCloser() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
+        if (event.GetEventType() == wxEVT_SHOW && dialog && static_cast<wxShowEvent&>(event).IsShown()) {
+            ++shown;
+            dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
+        }
+        return Event_Skip;
+    }
+
+    int shown = 0;
+};
+
+// A button whose command showed a modal dialog, closed with the pointer away
+// from the ribbon: the button is no longer hovered (drawn highlighted).
+TEST_F(RibbonBuilderTest, ButtonIsNotLeftHoveredByAModalDialog)
+{
+    frame->SetSize(800, 400);
+    frame->Show();
+    ASSERT_TRUE(apply("example.xml"));
+    runIdle();
+    frame->getCommandMap()[base + 2] = "LANG"; // shows the language dialog
+    wxRibbonButtonBar* bar = barOf(panel(1));
+    ASSERT_NE(bar, nullptr);
+    // The real pointer, which the frame asks afterwards, is kept off the bar.
+    if (bar->GetScreenRect().Contains(wxGetMousePosition()))
+        frame->Move(frame->GetPosition() + wxPoint(0, 300));
+    ASSERT_FALSE(bar->GetScreenRect().Contains(wxGetMousePosition()));
+
+    const auto mouse = [&](wxEventType type, wxPoint at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(bar);
+        bar->ProcessWindowEvent(event);
+    };
+    wxRibbonButtonBarButtonBase* button = bar->GetItemById(base + 2);
+    std::optional<wxPoint> over;
+    for (int x = 0; x < bar->GetClientSize().x && !over; x += 2)
+        for (int y = 0; y < bar->GetClientSize().y && !over; y += 2) {
+            mouse(wxEVT_MOTION, wxPoint(x, y));
+            if (bar->GetHoveredItem() == button)
+                over = wxPoint(x, y);
+        }
+    ASSERT_TRUE(over);
+
+    DialogCloser closer;
+    mouse(wxEVT_LEFT_DOWN, *over);
+    mouse(wxEVT_LEFT_UP, *over);
+    EXPECT_EQ(closer.shown, 1);
+    EXPECT_EQ(bar->GetHoveredItem(), nullptr);
 }
 
 // A description replaced from a handler of one of its own buttons: the
@@ -321,8 +485,8 @@ TEST_F(RibbonBuilderTest, PagesAreBuiltWhenFirstShown)
     for (int offset : {3, 4, 5, 6, 7})
         EXPECT_EQ(frame->FindWindow(base + offset), nullptr) << offset;
     EXPECT_EQ(ribbon->GetPage(1)->GetChildren().GetCount(), 0u);
-    EXPECT_EQ(commandsFrom(base), (std::map<int, wxString>{{2, "/a"}, {3, "#p2"}, {4, "CLOSE_CURRENT_TAB"},
-                                                           {5, "/c"}, {7, "/d"}}));
+    EXPECT_EQ(commandsFrom(base), (std::map<int, wxString>{{1, ""}, {2, "/a"}, {3, "#p2"}, {4, "CLOSE_CURRENT_TAB"},
+                                                           {5, "/c"}, {6, ""}, {7, "/d"}}));
 
     // A page's command runs before the page was ever shown.
     wxAuiNotebook* notebook = frame->getNotebook();

@@ -3,6 +3,7 @@
 #include "control_ids.h"
 #include "frame_fixture.h"
 #include "interface_text.h"
+#include "ribbon_commands.h"
 #include "ribbon_model.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <random>
-#include <set>
 
 using namespace mgx;
 using mgx::test::fixtureText;
@@ -65,7 +65,7 @@ TEST_F(RibbonModelTest, ExampleOnClientAndServer)
     };
     const Case cases[] = {
         {false, {{1, "#nouveau-document"}, {2, "/factures"}, {3, "PRINT"}}, {1, 0}},
-        {true, {{1, "#nouveau-document"}, {2, "/factures"}, {3, "PRINT"}, {5, "SETUP"}}, {1, 1}},
+        {true, {{1, "#nouveau-document"}, {2, "/factures"}, {3, "PRINT"}, {4, ""}, {5, "SETUP"}}, {1, 1}},
     };
     for (const Case& c : cases) {
         serverMode = c.server;
@@ -88,9 +88,9 @@ TEST_F(RibbonModelTest, SkippedElementsTakeNoIdAndReportNothing)
     const RibbonModel model = read(fixtureText("skips.xml"));
     EXPECT_TRUE(model.messages.empty());
     EXPECT_EQ(model.app.value_or("none"), L"Logic D\u00e9mo");
-    const std::map<int, wxString> expected = {{1, "#outils"}, {2, "PRINT"},   {4, "/lien"},
-                                              {5, "ADD_TAB"}, {6, "CALC"},    {7, "/un"},
-                                              {8, "/truthy"}, {9, "/panel-url"}, {11, "#rien"}};
+    const std::map<int, wxString> expected = {{1, "#outils"},    {2, "PRINT"}, {3, ""},  {4, "/lien"},
+                                              {5, "ADD_TAB"},    {6, "CALC"},  {7, "/un"}, {8, "/truthy"},
+                                              {9, "/panel-url"}, {10, ""},     {11, "#rien"}};
     EXPECT_EQ(commands(model), expected);
     EXPECT_EQ(nextControlId - base, 11);
 
@@ -129,7 +129,8 @@ TEST_F(RibbonModelTest, EveryMissingAttributeReportedOnceInOrder)
     const RibbonModel model = read(fixtureText("faults.xml"));
     const std::vector<wxString> expected = mgx::test::faultsMessages();
     EXPECT_EQ(model.messages, expected);
-    EXPECT_EQ(commands(model), (std::map<int, wxString>{{2, "X"}, {5, "/docs"}}));
+    EXPECT_EQ(commands(model), (std::map<int, wxString>{
+                                   {1, ""}, {2, "X"}, {3, ""}, {4, ""}, {5, "/docs"}, {6, ""}, {7, ""}, {8, ""}}));
 
     // Still built, with the missing values empty.
     ASSERT_EQ(model.pages.size(), 2u);
@@ -158,7 +159,7 @@ TEST_F(RibbonModelTest, OnlyTheExactTextTrueHidesWithoutDebugMode)
                                            "/></panel></page></ui></main></r>");
             const bool gone = c.hidden && !debug;
             EXPECT_EQ(model.pages.empty(), gone);
-            EXPECT_EQ(model.commands.size(), gone ? 0u : 2u);
+            EXPECT_EQ(model.commands.size(), gone ? 0u : 3u); // the panel's empty entry too
         }
     }
 }
@@ -172,9 +173,9 @@ TEST_F(RibbonModelTest, ButtonsOutsideAPanelAreIgnoredAndServerPanelsNeedServerM
                  "<panel label='S' server='true'><button label='B' img='b' sid='START_SERVER'/></panel>"
                  "<panel label='T' server='TRUE'><button label='B' img='b' sid='STOP_SERVER'/></panel>"
                  "</page></ui></main></r>");
-        std::map<int, wxString> expected = {{2, "STOP_SERVER"}};
+        std::map<int, wxString> expected = {{1, ""}, {2, "STOP_SERVER"}};
         if (server)
-            expected = {{2, "START_SERVER"}, {4, "STOP_SERVER"}};
+            expected = {{1, ""}, {2, "START_SERVER"}, {3, ""}, {4, "STOP_SERVER"}};
         EXPECT_EQ(commands(model), expected);
     }
 }
@@ -214,7 +215,8 @@ TEST_F(RibbonModelTest, SingleButtonReadsTakeIdsAndFillTheSink)
     EXPECT_EQ(drop->id, before + 1);
     ASSERT_EQ(drop->children.size(), 2u);
     EXPECT_EQ(drop->children[1].id, before + 3);
-    EXPECT_EQ(sink.commands, (std::vector<std::pair<int, wxString>>{{before + 1, "/d"}, {before + 2, "/c"}}));
+    EXPECT_EQ(sink.commands,
+              (std::vector<std::pair<int, wxString>>{{before + 1, "/d"}, {before + 2, "/c"}, {before + 3, ""}}));
     EXPECT_EQ(sink.messages, (std::vector<wxString>{
                                  "E362f Attribut img manquant sur le bouton C",
                                  "E362e Attribut label manquant sur un bouton",
@@ -224,8 +226,8 @@ TEST_F(RibbonModelTest, SingleButtonReadsTakeIdsAndFillTheSink)
 }
 
 // Random descriptions: whatever the input, ids are handed out one after the
-// other in document order, each control has its own, commands are never
-// empty and belong to a control that was read.
+// other in document order, each control has its own, and each control
+// enters its command (empty when it has none) as it takes its id.
 TEST_F(RibbonModelTest, RandomDescriptionsKeepTheIdInvariants)
 {
     std::mt19937 random(20001);
@@ -280,11 +282,9 @@ TEST_F(RibbonModelTest, RandomDescriptionsKeepTheIdInvariants)
         ASSERT_EQ(static_cast<int>(ids.size()), nextControlId - before) << "round " << round;
         for (size_t i = 0; i < ids.size(); ++i)
             ASSERT_EQ(ids[i], before + 1 + static_cast<int>(i)) << "round " << round;
-        const std::set<int> known(ids.begin(), ids.end());
-        for (const auto& [id, command] : model.commands) {
-            EXPECT_TRUE(known.count(id));
-            EXPECT_FALSE(command.empty());
-        }
+        ASSERT_EQ(model.commands.size(), ids.size()) << "round " << round;
+        for (size_t i = 0; i < ids.size(); ++i)
+            ASSERT_EQ(model.commands[i].first, ids[i]) << "round " << round;
         for (const wxString& message : model.messages)
             EXPECT_TRUE(message.StartsWith("E362")) << message;
     }
@@ -304,6 +304,32 @@ TEST(ControlIds, WrapBeforeTheToolkitsLimit)
     EXPECT_EQ(mgx::takeControlId(), 20001);
     EXPECT_EQ(mgx::takeControlId(), 20002);
     mgx::nextControlId = saved;
+}
+
+// Past the wrap, a control without a command takes the id of one that had
+// "STOP_SERVER" (a single button, which no description replaces): the id
+// runs nothing any more.
+TEST(ControlIds, AnIdTakenAgainWithoutACommandLosesTheOldOne)
+{
+    SavedGlobals globals;
+    const int saved = mgx::nextControlId;
+    RibbonCommands::Map map = {{20001, "STOP_SERVER"}, {20002, "/kept"}};
+    RibbonCommands commands;
+    wxXmlDocument document;
+    ASSERT_TRUE(parseInterfaceText("<r><main><ui><page ui='1' label='P' img='p'><panel label='Q'>"
+                                   "<button label='Vide' img='b' sid=''/></panel></page></ui></main></r>",
+                                   document));
+    mgx::nextControlId = 32765;
+    const RibbonModel model = readRibbon(findInterfaceUi(document.GetRoot()));
+    mgx::nextControlId = saved;
+    ASSERT_EQ(model.pages.size(), 1u);
+    ASSERT_EQ(model.pages[0].panels.size(), 1u);
+    EXPECT_EQ(model.pages[0].panels[0].id, 32766);
+    ASSERT_EQ(model.pages[0].panels[0].buttons.size(), 1u);
+    EXPECT_EQ(model.pages[0].panels[0].buttons[0].id, 20001);
+
+    commands.replace(map, model.commands);
+    EXPECT_EQ(map, (RibbonCommands::Map{{20001, ""}, {20002, "/kept"}, {32766, ""}}));
 }
 
 } // namespace
