@@ -155,13 +155,27 @@ TEST_F(AfterDownloadTest, OversizedOrDeeplyNestedFilesAreRefused)
     }
 }
 
+// Latin-1 files are read as such; a description declaring an encoding of
+// the toolkit's converters is applied all the same.
 TEST_F(AfterDownloadTest, Latin1FilesAreRead)
 {
-    download("menu.xml", "<r><main><ui><page ui='1' label='Tr\xe9sorerie' img='b'>"
-                         "<panel label='P'><button label='B' img='b' sid='/t'/></panel></page></ui></main></r>");
-    ASSERT_EQ(pages(), 1u);
-    EXPECT_EQ(frame->getRibbon()->GetPage(0)->GetLabel(), L"Tr\u00e9sorerie");
-    EXPECT_TRUE(log.entries().empty());
+    const struct {
+        std::string bytes;
+        wxString label;
+    } cases[] = {
+        {"<r><main><ui><page ui='1' label='Tr\xe9sorerie' img='b'>"
+         "<panel label='P'><button label='B' img='b' sid='/t'/></panel></page></ui></main></r>",
+         L"Tr\u00e9sorerie"},
+        {"<?xml version='1.0' encoding='windows-1252'?><r><main><ui><page ui='1' label='Caisse' img='b'>"
+         "<panel label='P'><button label='B' img='b' sid='/t'/></panel></page></ui></main></r>",
+         "Caisse"},
+    };
+    for (const auto& c : cases) {
+        download("menu.xml", c.bytes);
+        ASSERT_EQ(pages(), 1u);
+        EXPECT_EQ(frame->getRibbon()->GetPage(0)->GetLabel(), c.label);
+        EXPECT_TRUE(log.entries().empty());
+    }
 }
 
 // Several megabytes: pages named name, each with a drop-down button holding
