@@ -4,6 +4,10 @@
 
 #include <wx/xml/xml.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace mgx {
 
 DescriptionReader::DescriptionReader(Deliver deliver) : deliver_(std::move(deliver)) {}
@@ -36,6 +40,8 @@ unsigned long DescriptionReader::read(std::string bytes, bool debug, bool server
 
 void DescriptionReader::run()
 {
+    // Below the GUI thread: on a busy machine the window comes first.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
     for (;;) {
         Job job;
         {
@@ -57,7 +63,8 @@ std::unique_ptr<DescriptionReading> DescriptionReader::readOne(Job& job)
 {
     auto reading = std::make_unique<DescriptionReading>();
     reading->sequence = job.sequence;
-    reading->text = decodeDownloadedText(job.bytes);
+    wxString text = decodeDownloadedText(job.bytes);
+    reading->text.swap(text); // the toolkit's strings are copied, not moved
     job.bytes = std::string();
     if (needsEncodingConverter(reading->text)) {
         reading->outcome = DescriptionReading::Outcome::Unparsed;

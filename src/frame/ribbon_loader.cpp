@@ -209,8 +209,9 @@ void LogicFrame::applyDownload(DescriptionReading& reading)
     case Outcome::Unparsed:
         break;
     }
-    // Kept even when it could not be applied: the same text again changes nothing.
-    currentInterface = std::move(reading.text);
+    // Kept even when it could not be applied: the same text again changes
+    // nothing. Swapped, not assigned: the toolkit's strings are copied.
+    currentInterface.swap(reading.text);
 }
 
 } // namespace mgx
