@@ -125,7 +125,9 @@ std::string largeDescription(const char* app)
 {
     const std::string tip = "Ouvre la page, avec les valeurs du dossier en cours et les droits de l'utilisateur.";
     const char* languages[] = {"fr", "en", "ar", "de", "es", "it"};
-    auto body = [&](int tips) {
+    // padding: tips in a "help" element after the pages (read by the parser,
+    // not by the loader), for the last few hundred kilobytes.
+    auto body = [&](int tips, int padding = 0) {
         std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<description><main><ui app=\"") +
                            app + "\">\n";
         char line[256];
@@ -150,12 +152,23 @@ std::string largeDescription(const char* app)
             }
             text += "</page>\n";
         }
+        if (padding > 0) {
+            text += "<help>\n";
+            for (int t = 0; t < padding; ++t) {
+                std::snprintf(line, sizeof line, "<tip lang=\"%s\" n=\"%d\">", languages[t % 6], t);
+                text += line + tip + "</tip>\n";
+            }
+            text += "</help>\n";
+        }
         return text + "</ui></main></description>\n";
     };
-    // As many tips as fit.
+    // As many tips as fit, on every button, then in the help element.
     const size_t empty = body(0).size(), withOne = body(1).size();
     const int tips = static_cast<int>((mgx::maxInterfaceBytes - empty) / (withOne - empty));
-    return body(tips);
+    const size_t full = body(tips).size();
+    const size_t onePadding = body(tips, 1).size() - full;
+    const int padding = static_cast<int>((mgx::maxInterfaceBytes - full) / (onePadding + 2)); // wider numbers
+    return body(tips, padding);
 }
 
 void cleanUp()
@@ -459,8 +472,8 @@ BENCHMARK(BM_LargeDownloadOnGuiThreadBaseline)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
-    ->Repetitions(3);
-BENCHMARK(BM_LargeDownloadStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+    ->Repetitions(5);
+BENCHMARK(BM_LargeDownloadStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
