@@ -4,6 +4,8 @@
 
 #include <wx/xml/xml.h>
 
+#include <system_error>
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -24,18 +26,29 @@ DescriptionReader::~DescriptionReader()
         thread_.join();
 }
 
-unsigned long DescriptionReader::read(std::string bytes, bool debug, bool server)
+unsigned long DescriptionReader::read(std::string& bytes, bool debug, bool server)
 {
     unsigned long sequence;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread(&DescriptionReader::run, this);
+            } catch (const std::system_error&) {
+                return 0; // no thread to be had (limits reached)
+            }
+        }
         sequence = ++lastSequence_;
         jobs_.push_back(Job{sequence, std::move(bytes), debug, server});
-        if (!thread_.joinable())
-            thread_ = std::thread(&DescriptionReader::run, this);
     }
     wake_.notify_one();
     return sequence;
+}
+
+std::unique_ptr<DescriptionReading> DescriptionReader::readNow(const std::string& bytes, bool debug, bool server)
+{
+    const std::atomic<bool> never{false};
+    return readOne(Job{0, bytes, debug, server}, never);
 }
 
 void DescriptionReader::run()
@@ -52,20 +65,20 @@ void DescriptionReader::run()
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        std::unique_ptr<DescriptionReading> reading = readOne(job);
+        std::unique_ptr<DescriptionReading> reading = readOne(job, stopping_);
+        job.bytes = std::string();
         if (stopping_)
             return; // what was read is let go here, on this thread
         deliver_(std::move(reading));
     }
 }
 
-std::unique_ptr<DescriptionReading> DescriptionReader::readOne(Job& job)
+std::unique_ptr<DescriptionReading> DescriptionReader::readOne(const Job& job, const std::atomic<bool>& stop)
 {
     auto reading = std::make_unique<DescriptionReading>();
     reading->sequence = job.sequence;
     wxString text = decodeDownloadedText(job.bytes);
     reading->text.swap(text); // the toolkit's strings are copied, not moved
-    job.bytes = std::string();
     if (needsEncodingConverter(reading->text)) {
         reading->outcome = DescriptionReading::Outcome::Unparsed;
         return reading;
@@ -73,7 +86,7 @@ std::unique_ptr<DescriptionReading> DescriptionReader::readOne(Job& job)
 
     // The document, a tree many times the text's size, goes with this scope.
     wxXmlDocument doc;
-    if (!parseInterfaceText(reading->text, doc, stopping_)) {
+    if (!parseInterfaceText(reading->text, doc, stop)) {
         reading->outcome = DescriptionReading::Outcome::NotADocument;
         return reading;
     }
@@ -86,7 +99,7 @@ std::unique_ptr<DescriptionReading> DescriptionReader::readOne(Job& job)
     settings.debug = job.debug;
     settings.server = job.server;
     settings.numbered = &reading->controls;
-    settings.stop = &stopping_;
+    settings.stop = &stop;
     reading->model = readRibbon(ui, settings);
     reading->outcome = DescriptionReading::Outcome::Read;
     return reading;

@@ -53,8 +53,13 @@ public:
     DescriptionReader& operator=(const DescriptionReader&) = delete;
 
     // Queues the bytes of a downloaded file; returns its sequence number.
-    // The flags are those of the program when the file arrived.
-    unsigned long read(std::string bytes, bool debug, bool server);
+    // The flags are those of the program when the file arrived. 0 when the
+    // thread could not be started (the bytes are left as they were): only
+    // the first call may fail so, when nothing is queued.
+    unsigned long read(std::string& bytes, bool debug, bool server);
+
+    // What the reader's thread does with the bytes, done by the caller.
+    static std::unique_ptr<DescriptionReading> readNow(const std::string& bytes, bool debug, bool server);
 
 private:
     struct Job {
@@ -64,7 +69,7 @@ private:
     };
 
     void run();
-    std::unique_ptr<DescriptionReading> readOne(Job& job);
+    static std::unique_ptr<DescriptionReading> readOne(const Job& job, const std::atomic<bool>& stop);
 
     Deliver deliver_;
     std::mutex mutex_;

@@ -97,8 +97,11 @@ private:
     void applyReading(const RibbonModel& reading);
     // Rebuilds the ribbon from a reading whose ids are taken.
     bool applyRibbon(RibbonModel reading);
-    // Applies a downloaded description read by the reader.
+    // Applies a downloaded description read by the reader, in order.
     void applyDownload(DescriptionReading& reading);
+    // Applies a downloaded description's reading as onAfterDownload always
+    // has: nothing when it is the current text, else its ribbon or message.
+    void applyDescription(DescriptionReading& reading);
     // Removes the pages of replaced descriptions (called at idle time).
     void deleteReplacedPages();
 

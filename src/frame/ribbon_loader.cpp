@@ -168,8 +168,13 @@ void LogicFrame::onAfterDownload(wxCommandEvent& event)
             std::shared_ptr<DescriptionReading> done(std::move(reading));
             CallAfter([this, done] { applyDownload(*done); });
         });
-    reader->read(std::move(bytes), debugMode, serverMode);
-    ++readingsPending;
+    if (reader->read(bytes, debugMode, serverMode) != 0) {
+        ++readingsPending;
+        return;
+    }
+    // No thread to read it on (nothing else is queued then): read here.
+    const std::unique_ptr<DescriptionReading> reading = DescriptionReader::readNow(bytes, debugMode, serverMode);
+    applyDescription(*reading);
 }
 
 void LogicFrame::applyDownload(DescriptionReading& reading)
@@ -178,8 +183,12 @@ void LogicFrame::applyDownload(DescriptionReading& reading)
     wxASSERT(reading.sequence == readingsApplied + 1);
     readingsApplied = reading.sequence;
     --readingsPending;
-    if (IsBeingDeleted())
-        return;
+    if (!IsBeingDeleted())
+        applyDescription(reading);
+}
+
+void LogicFrame::applyDescription(DescriptionReading& reading)
+{
     // The texts of the earlier downloads are all applied by now.
     if (reading.text == currentInterface)
         return;
