@@ -128,6 +128,18 @@ rows.append(("3d", "Ribbon: slowest page selection", fmt(slowest_select, "ms", 1
              ratio(slowest_select, base_page), "", ""))
 rows.append(("3e", "Ribbon: heap after 200 rebuilds, beyond after the first", fmt(heap, "MB", 1), "", "", "< 5 MB",
              verdict(None if heap is None else heap < 5)))
+stall = ribbon.get(("BM_LargeDownloadStall", "median"))
+stall_base = ribbon.get(("BM_LargeDownloadOnGuiThreadBaseline", "median"))
+stall_ms, stall_base_ms = ms(stall), ms(stall_base)
+size = f"{stall['MiB']:.1f} MiB" if stall else "8 MiB"
+rows.append(("3f", f"Ribbon: longest stall of the window while a downloaded {size} `menu.xml` replaces the ribbon "
+             "(widest gap between 1 ms timer ticks, download event to the new ribbon painted)", fmt(stall_ms),
+             f"{fmt(stall_base_ms)} (the same file read, parsed and applied on the GUI thread)",
+             ratio(stall_ms, stall_base_ms), "< 100 ms", verdict(None if stall_ms is None else stall_ms < 100)))
+rows.append(("3f", "Ribbon: slowest of those stalls; time from the download to the new ribbon (median)",
+             f"{fmt(stall.get('slowest_ms') if stall else None)}; {fmt(stall.get('applied_after_ms') if stall else None)}",
+             f"{fmt(stall_base.get('slowest_ms') if stall_base else None)}; "
+             f"{fmt(stall_base.get('applied_after_ms') if stall_base else None)}", "", "", ""))
 
 # 4: translations.
 tr = benchmarks("translations.json")

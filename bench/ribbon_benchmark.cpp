@@ -1,22 +1,30 @@
 // The ribbon: setupUI on a description of 40 pages x 8 panels x 12 buttons
 // with pictures, then 200 successive rebuilds of the same frame (each
-// replaces the pages of the one before), and the selection of pages not
-// built yet. In-process, under an X server.
+// replaces the pages of the one before), the selection of pages not built
+// yet, and the longest time the window does not serve its events while a
+// downloaded "menu.xml" of 8 MiB replaces the ribbon. In-process, under an
+// X server.
 //
 // Baselines: the toolkit alone building the same ribbon (pages, panels,
 // button bars, 3840 buttons) by direct calls with bitmaps already in memory:
 // what any program showing this ribbon pays, without reading a description
-// or a picture file; and the same for one page of it.
+// or a picture file; and the same for one page of it. For the 8 MiB
+// description: the same file read, parsed, checked and applied on the GUI
+// thread, as a download was before.
 #include "gui_main.h"
 
 #include "globals.h"
 #include "control_ids.h"
+#include "download_events.h"
+#include "interface_download.h"
+#include "interface_text.h"
 #include "logic_frame.h"
 #include "metro_art_provider.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/bitmap.h>
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/ribbon/bar.h>
@@ -42,6 +50,10 @@ constexpr int rebuilds = 200;
 
 wxString pictureFolder;
 wxString description;
+// The 8 MiB descriptions, two that differ only in their "app" (so that each
+// download is a new text), and where the browser saves a download.
+std::string largeDescriptions[2];
+wxString downloadPath;
 
 using Clock = std::chrono::steady_clock;
 
@@ -61,6 +73,12 @@ void writePicture(const wxString& name, int size, int seed)
         }
     image.SaveFile(pictureFolder + "/" + name + ".png", wxBITMAP_TYPE_PNG);
 }
+
+// The ribbon of the other rows, each button with help texts in several
+// languages (elements the loader does not read) until the text is just
+// under the 8 MiB a download may have: a large description whose parse and
+// check are the work, and whose ribbon is that of the other rows.
+std::string largeDescription(const char* app);
 
 wxString buttonPicture(int page, int panel, int button)
 {
@@ -96,6 +114,61 @@ void prepare()
     }
     text << "</ui></main></description>\n";
     description = text;
+
+    largeDescriptions[0] = largeDescription("Bench A");
+    largeDescriptions[1] = largeDescription("Bench B");
+    wxFileName::Mkdir(root + "/instances", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    downloadPath = root + "/instances/menu.xml";
+}
+
+std::string largeDescription(const char* app)
+{
+    const std::string tip = "Ouvre la page, avec les valeurs du dossier en cours et les droits de l'utilisateur.";
+    const char* languages[] = {"fr", "en", "ar", "de", "es", "it"};
+    // padding: tips in a "help" element after the pages (read by the parser,
+    // not by the loader), for the last few hundred kilobytes.
+    auto body = [&](int tips, int padding = 0) {
+        std::string text = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<description><main><ui app=\"") +
+                           app + "\">\n";
+        char line[256];
+        for (int p = 0; p < pages; ++p) {
+            std::snprintf(line, sizeof line, "<page ui=\"1\" label=\"Page %d\" img=\"p%02d\">\n", p, p);
+            text += line;
+            for (int q = 0; q < panelsPerPage; ++q) {
+                std::snprintf(line, sizeof line, "<panel label=\"Panneau %d.%d\" img=\"a\" s_id=\"#dialog-%d-%d\">\n",
+                              p, q, p, q);
+                text += line;
+                for (int b = 0; b < buttonsPerPanel; ++b) {
+                    std::snprintf(line, sizeof line, "<button label=\"Bouton %d.%d.%d\" img=\"%s\" sid=\"/page/%d/%d/%d\">\n",
+                                  p, q, b, buttonPicture(p, q, b).utf8_string().c_str(), p, q, b);
+                    text += line;
+                    for (int t = 0; t < tips; ++t) {
+                        std::snprintf(line, sizeof line, "<tip lang=\"%s\" n=\"%d\">", languages[t % 6], t);
+                        text += line + tip + "</tip>\n";
+                    }
+                    text += "</button>\n";
+                }
+                text += "</panel>\n";
+            }
+            text += "</page>\n";
+        }
+        if (padding > 0) {
+            text += "<help>\n";
+            for (int t = 0; t < padding; ++t) {
+                std::snprintf(line, sizeof line, "<tip lang=\"%s\" n=\"%d\">", languages[t % 6], t);
+                text += line + tip + "</tip>\n";
+            }
+            text += "</help>\n";
+        }
+        return text + "</ui></main></description>\n";
+    };
+    // As many tips as fit, on every button, then in the help element.
+    const size_t empty = body(0).size(), withOne = body(1).size();
+    const int tips = static_cast<int>((mgx::maxInterfaceBytes - empty) / (withOne - empty));
+    const size_t full = body(tips).size();
+    const size_t onePadding = body(tips, 1).size() - full;
+    const int padding = static_cast<int>((mgx::maxInterfaceBytes - full) / (onePadding + 2)); // wider numbers
+    return body(tips, padding);
 }
 
 void cleanUp()
@@ -232,6 +305,74 @@ void BM_RibbonSelectPage(benchmark::State& state)
     }
 }
 
+// The longest time the GUI thread stays away from its event loop while an
+// 8 MiB "menu.xml" replaces the ribbon of a shown frame: from the download
+// event (queued, as the browser raises it) until the new ribbon is applied,
+// its replaced pages removed and the window painted. A 1 ms timer stamps
+// each return to the loop; the figure is the widest gap between stamps
+// (1 ms finer than the timer cannot be seen). An iteration is one download.
+//
+// onGuiThread: the baseline, the file read, parsed, checked and applied in
+// the download's handler, as it was before the reader's thread.
+void measureLargeDownload(benchmark::State& state, bool onGuiThread)
+{
+    mgx::LogicFrame* frame = shownFrame();
+    const wxEventTypeTag<wxCommandEvent> runOld(wxNewEventType());
+    frame->Bind(runOld, [frame](wxCommandEvent& event) {
+        const wxString text = mgx::readDownloadedText(event.GetString());
+        wxRemoveFile(event.GetString());
+        frame->setupUI(text);
+    }, wxID_ANY);
+    int round = 0;
+    std::vector<double> stalls, latencies;
+    for (auto _ : state) {
+        const std::string& bytes = largeDescriptions[round++ % 2];
+        {
+            wxFFile file(downloadPath, "wb");
+            file.Write(bytes.data(), bytes.size());
+        }
+        const wxString app = wxString::FromUTF8(round % 2 ? "Bench A" : "Bench B");
+        mgx::appName.clear();
+
+        const auto start = Clock::now();
+        Clock::time_point last = Clock::now();
+        double stall = 0;
+        wxTimer stamp;
+        stamp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            const Clock::time_point now = Clock::now();
+            stall = std::max(stall, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        });
+        stamp.Start(1);
+        auto* done = new wxCommandEvent(onGuiThread ? runOld : mgx::EVT_DOWNLOAD_COMPLETED, wxID_ANY);
+        done->SetString(downloadPath);
+        wxQueueEvent(frame, done);
+        const bool applied = mgx::bench::pumpUntil(
+            [&] { return mgx::appName == app && !frame->readingDescriptions(); }, 120000);
+        latencies.push_back(msSince(start));
+        mgx::bench::pumpFor(100); // the idle pass removing the replaced pages, the painting
+        stamp.Stop();
+        state.SetIterationTime(stall / 1000.0);
+        stalls.push_back(stall);
+        if (!applied || frame->getRibbon()->GetPageCount() != pages)
+            state.SkipWithError("the description was not applied");
+    }
+    state.counters["slowest_ms"] = *std::max_element(stalls.begin(), stalls.end());
+    state.counters["applied_after_ms"] = median(latencies);
+    state.counters["MiB"] = static_cast<double>(largeDescriptions[0].size()) / (1024.0 * 1024.0);
+    destroy(frame);
+}
+
+void BM_LargeDownloadStall(benchmark::State& state)
+{
+    measureLargeDownload(state, false);
+}
+
+void BM_LargeDownloadOnGuiThreadBaseline(benchmark::State& state)
+{
+    measureLargeDownload(state, true);
+}
+
 // The toolkit alone: the same widgets by direct calls, bitmaps in memory.
 void BM_ToolkitRibbonBaseline(benchmark::State& state)
 {
@@ -327,6 +468,12 @@ BENCHMARK(BM_RibbonFirstBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_RibbonRebuilds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_ToolkitPageBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_RibbonSelectPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_LargeDownloadOnGuiThreadBaseline)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(5);
+BENCHMARK(BM_LargeDownloadStall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
 int main(int argc, char** argv)
 {

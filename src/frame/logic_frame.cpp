@@ -1,6 +1,7 @@
 #include "logic_frame.h"
 
 #include "commands_maintenance.h"
+#include "description_reader.h"
 #include "download_events.h"
 #include "globals.h"
 #include "language_dialog.h"
@@ -82,6 +83,8 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title)
 
 LogicFrame::~LogicFrame()
 {
+    // A description still being read is dropped; the reader's thread ends first.
+    reader.reset();
     auiManager.UnInit();
 }
 

@@ -31,6 +31,8 @@ class wxXmlNode;
 
 namespace mgx {
 
+class DescriptionReader;
+struct DescriptionReading;
 struct RibbonModel;
 
 class LogicFrame : public wxFrame {
@@ -84,6 +86,8 @@ public:
     wxWindow* getContentPanel() const { return contentPanel; }
     wxAuiManager& getAuiManager() { return auiManager; }
     const wxString& getCurrentInterface() const { return currentInterface; }
+    // Downloaded descriptions still being read, or read and not yet applied.
+    bool readingDescriptions() const { return readingsPending > 0; }
 
 private:
     void colourDockArt();
@@ -91,6 +95,13 @@ private:
     void keepShortcutsWorking();
     // Reports a reading's messages and enters its commands.
     void applyReading(const RibbonModel& reading);
+    // Rebuilds the ribbon from a reading whose ids are taken.
+    bool applyRibbon(RibbonModel reading);
+    // Applies a downloaded description read by the reader, in order.
+    void applyDownload(DescriptionReading& reading);
+    // Applies a downloaded description's reading as onAfterDownload always
+    // has: nothing when it is the current text, else its ribbon or message.
+    void applyDescription(DescriptionReading& reading);
     // Removes the pages of replaced descriptions (called at idle time).
     void deleteReplacedPages();
 
@@ -123,6 +134,9 @@ private:
     RibbonCommands ribbonCommands;
     bool replacedPagesPending = false;
     wxString currentInterface;
+    std::unique_ptr<DescriptionReader> reader; // made at the first download
+    int readingsPending = 0;
+    unsigned long readingsApplied = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -4,8 +4,13 @@
 // first shown), every id and command. The pages of the description it
 // replaces are hidden at once and removed at the next idle time, their
 // commands at once.
+//
+// A downloaded "menu.xml" is read on the description reader's thread; the
+// GUI thread applies the readings in the order the downloads finished, each
+// as it would have been applied on arrival.
 #include "logic_frame.h"
 
+#include "description_reader.h"
 #include "globals.h"
 #include "interface_download.h"
 #include "interface_text.h"
@@ -54,7 +59,11 @@ bool LogicFrame::loadUI(const wxXmlNode* ui)
 {
     if (!ui)
         return false;
+    return applyRibbon(readRibbon(ui));
+}
 
+bool LogicFrame::applyRibbon(RibbonModel reading)
+{
     Freeze();
     if (ribbon) {
         retireRibbonPages(ribbon);
@@ -63,7 +72,6 @@ bool LogicFrame::loadUI(const wxXmlNode* ui)
         sizer->Insert(0, ribbon, 0, wxEXPAND);
     }
 
-    RibbonModel reading = readRibbon(ui);
     if (reading.app)
         appName = *reading.app;
     for (const wxString& message : reading.messages)
@@ -151,18 +159,68 @@ void LogicFrame::onAfterDownload(wxCommandEvent& event)
         return;
     }
 
-    const wxString text = readDownloadedText(path);
+    // Read and removed here, as the download finishes: the browser may save
+    // the next "menu.xml" under the same name at any time.
+    std::string bytes = readDownloadedBytes(path);
     wxRemoveFile(path);
-    if (text == currentInterface)
+    if (!reader)
+        reader = std::make_unique<DescriptionReader>([this](std::unique_ptr<DescriptionReading> reading) {
+            std::shared_ptr<DescriptionReading> done(std::move(reading));
+            CallAfter([this, done] { applyDownload(*done); });
+        });
+    if (reader->read(bytes, debugMode, serverMode) != 0) {
+        ++readingsPending;
+        return;
+    }
+    // No thread to read it on (nothing else is queued then): read here.
+    const std::unique_ptr<DescriptionReading> reading = DescriptionReader::readNow(bytes, debugMode, serverMode);
+    applyDescription(*reading);
+}
+
+void LogicFrame::applyDownload(DescriptionReading& reading)
+{
+    // Delivered in order, one call each: nothing was skipped.
+    wxASSERT(reading.sequence == readingsApplied + 1);
+    readingsApplied = reading.sequence;
+    --readingsPending;
+    if (!IsBeingDeleted())
+        applyDescription(reading);
+}
+
+void LogicFrame::applyDescription(DescriptionReading& reading)
+{
+    // The texts of the earlier downloads are all applied by now.
+    if (reading.text == currentInterface)
         return;
 
+    using Outcome = DescriptionReading::Outcome;
+    Outcome outcome = reading.outcome;
     wxXmlDocument doc;
-    if (parseInterfaceText(text, doc))
-        setupUI(doc.GetRoot());
-    else
+    if (outcome == Outcome::Unparsed)
+        outcome = !parseInterfaceText(reading.text, doc) ? Outcome::NotADocument
+                  : findInterfaceUi(doc.GetRoot())       ? Outcome::Read
+                                                         : Outcome::NoInterface;
+    switch (outcome) {
+    case Outcome::NotADocument:
         wxLogError("%s", "E4559 Noeud invailde");
-    // Kept even when it could not be applied: the same text again changes nothing.
-    currentInterface = text;
+        break;
+    case Outcome::NoInterface:
+        setupUI(doc.GetRoot()); // reports it
+        break;
+    case Outcome::Read:
+        if (doc.GetRoot()) {
+            setupUI(doc.GetRoot());
+        } else {
+            numberControls(reading.model, reading.controls);
+            applyRibbon(std::move(reading.model));
+        }
+        break;
+    case Outcome::Unparsed:
+        break;
+    }
+    // Kept even when it could not be applied: the same text again changes
+    // nothing. Swapped, not assigned: the toolkit's strings are copied.
+    currentInterface.swap(reading.text);
 }
 
 } // namespace mgx

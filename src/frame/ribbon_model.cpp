@@ -19,10 +19,22 @@ bool flagSet(const wxXmlNode* node, const char* name)
     return node->GetAttribute(name, &value) && value == "true";
 }
 
-bool hiddenByDebug(const wxXmlNode* node)
+bool hiddenByDebug(const wxXmlNode* node, const RibbonReadSettings& settings)
 {
-    return !debugMode && flagSet(node, "debug");
+    return !settings.debug && flagSet(node, "debug");
 }
+
+int takeId(const RibbonReadSettings& settings)
+{
+    return settings.numbered ? ++*settings.numbered : takeControlId();
+}
+
+std::optional<RibbonButtonModel> readButton(const wxXmlNode* button, const wxString& panelLabel,
+                                            const wxString& pageLabel, RibbonModel& sink,
+                                            const RibbonReadSettings& settings);
+std::optional<RibbonButtonModel> readDropButton(const wxXmlNode* dropButton, const wxString& panelLabel,
+                                                const wxString& pageLabel, RibbonModel& sink,
+                                                const RibbonReadSettings& settings);
 
 // Reads a required attribute; when it is absent the value stays empty and
 // message is reported.
@@ -42,12 +54,13 @@ void enterCommand(int id, const wxString& command, RibbonModel& sink)
     sink.commands.emplace_back(id, command);
 }
 
-RibbonPanelModel readPanel(const wxXmlNode* panel, const wxString& pageLabel, RibbonModel& sink)
+RibbonPanelModel readPanel(const wxXmlNode* panel, const wxString& pageLabel, RibbonModel& sink,
+                           const RibbonReadSettings& settings)
 {
     RibbonPanelModel model;
     model.label = required(panel, "label", "E362c Attribut label manquant sur un panel", sink);
     model.img = panel->GetAttribute("img", "a");
-    model.id = takeControlId();
+    model.id = takeId(settings);
     if (!panel->GetAttribute("s_id", &model.command))
         panel->GetAttribute("url", &model.command);
     enterCommand(model.id, model.command, sink);
@@ -55,16 +68,16 @@ RibbonPanelModel readPanel(const wxXmlNode* panel, const wxString& pageLabel, Ri
     for (const wxXmlNode* child = panel->GetChildren(); child; child = child->GetNext()) {
         std::optional<RibbonButtonModel> button;
         if (isElement(child, "button"))
-            button = readButton(child, model.label, pageLabel, sink);
+            button = readButton(child, model.label, pageLabel, sink, settings);
         else if (isElement(child, "dropButton"))
-            button = readDropButton(child, model.label, pageLabel, sink);
+            button = readDropButton(child, model.label, pageLabel, sink, settings);
         if (button)
             model.buttons.push_back(std::move(*button));
     }
     return model;
 }
 
-RibbonPageModel readPage(const wxXmlNode* page, RibbonModel& sink)
+RibbonPageModel readPage(const wxXmlNode* page, RibbonModel& sink, const RibbonReadSettings& settings)
 {
     RibbonPageModel model;
     model.label = required(page, "label", "E362a Attribut label manquant sur une page", sink);
@@ -72,16 +85,81 @@ RibbonPageModel readPage(const wxXmlNode* page, RibbonModel& sink)
         sink.messages.push_back("E362b Attribut img manquant sur la page: " + model.label);
 
     for (const wxXmlNode* child = page->GetChildren(); child; child = child->GetNext()) {
-        if (!isElement(child, "panel") || hiddenByDebug(child))
+        if (!isElement(child, "panel") || hiddenByDebug(child, settings))
             continue;
-        if (!serverMode && flagSet(child, "server"))
+        if (!settings.server && flagSet(child, "server"))
             continue;
-        model.panels.push_back(readPanel(child, model.label, sink));
+        model.panels.push_back(readPanel(child, model.label, sink, settings));
     }
     return model;
 }
 
+std::optional<RibbonButtonModel> readButton(const wxXmlNode* button, const wxString& panelLabel,
+                                            const wxString& pageLabel, RibbonModel& sink,
+                                            const RibbonReadSettings& settings)
+{
+    if (hiddenByDebug(button, settings))
+        return std::nullopt;
+    RibbonButtonModel model;
+    model.kind = RibbonButtonModel::Kind::Normal;
+    model.id = takeId(settings);
+    model.label = required(button, "label", "E362e Attribut label manquant sur un bouton", sink);
+    if (!button->GetAttribute("img", &model.img))
+        sink.messages.push_back("E362f Attribut img manquant sur le bouton " + model.label);
+    if (!button->GetAttribute("sid", &model.command) && !button->GetAttribute("url", &model.command))
+        sink.messages.push_back("E362h Attributs sid et url manquant sur le bouton label=" + model.label +
+                                " du panel " + panelLabel + " de la page " + pageLabel);
+    // Asked a second time on purpose: a button without a label is reported
+    // once by kind and once by the command it carries.
+    if (!button->HasAttribute("label"))
+        sink.messages.push_back("E362f Attribut label manquant sur bouton id=" + model.command);
+    enterCommand(model.id, model.command, sink);
+    return model;
+}
+
+std::optional<RibbonButtonModel> readDropButton(const wxXmlNode* dropButton, const wxString& panelLabel,
+                                                const wxString& pageLabel, RibbonModel& sink,
+                                                const RibbonReadSettings& settings)
+{
+    if (hiddenByDebug(dropButton, settings))
+        return std::nullopt;
+    RibbonButtonModel model;
+    model.kind = RibbonButtonModel::Kind::DropDown;
+    model.id = takeId(settings);
+    model.label = required(dropButton, "label", "E362e Attribut label manquant sur un bouton", sink);
+    if (!dropButton->GetAttribute("img", &model.img))
+        sink.messages.push_back("E362f Attribut img manquant sur le bouton " + model.label);
+    dropButton->GetAttribute("sid", &model.command); // "url" is not consulted here
+    if (!dropButton->HasAttribute("label"))
+        sink.messages.push_back("E362f Attribut label manquant sur bouton id=" + model.command);
+    enterCommand(model.id, model.command, sink);
+
+    for (const wxXmlNode* child = dropButton->GetChildren(); child; child = child->GetNext()) {
+        if (!isElement(child, "button"))
+            continue;
+        if (std::optional<RibbonButtonModel> hidden = readButton(child, panelLabel, pageLabel, sink, settings))
+            model.children.push_back(std::move(*hidden));
+    }
+    return model;
+}
+
+// Replaces each control's number by its id.
+void renumber(RibbonButtonModel& button, const std::vector<int>& ids)
+{
+    button.id = ids[button.id];
+    for (RibbonButtonModel& child : button.children)
+        renumber(child, ids);
+}
+
 } // namespace
+
+RibbonReadSettings RibbonReadSettings::program()
+{
+    RibbonReadSettings settings;
+    settings.debug = debugMode;
+    settings.server = serverMode;
+    return settings;
+}
 
 bool RibbonPageModel::hasVisiblePanel() const
 {
@@ -107,14 +185,21 @@ const wxXmlNode* findInterfaceUi(const wxXmlNode* root)
 
 RibbonModel readRibbon(const wxXmlNode* ui)
 {
+    return readRibbon(ui, RibbonReadSettings::program());
+}
+
+RibbonModel readRibbon(const wxXmlNode* ui, const RibbonReadSettings& settings)
+{
     RibbonModel model;
     wxString app;
     if (ui->GetAttribute("app", &app))
         model.app = app;
     for (const wxXmlNode* child = ui->GetChildren(); child; child = child->GetNext()) {
-        if (!isElement(child, "page") || hiddenByDebug(child) || !child->HasAttribute("ui"))
+        if (settings.stop && settings.stop->load(std::memory_order_relaxed))
+            break;
+        if (!isElement(child, "page") || hiddenByDebug(child, settings) || !child->HasAttribute("ui"))
             continue;
-        model.pages.push_back(readPage(child, model));
+        model.pages.push_back(readPage(child, model, settings));
     }
     return model;
 }
@@ -122,48 +207,29 @@ RibbonModel readRibbon(const wxXmlNode* ui)
 std::optional<RibbonButtonModel> readButton(const wxXmlNode* button, const wxString& panelLabel,
                                             const wxString& pageLabel, RibbonModel& sink)
 {
-    if (hiddenByDebug(button))
-        return std::nullopt;
-    RibbonButtonModel model;
-    model.kind = RibbonButtonModel::Kind::Normal;
-    model.id = takeControlId();
-    model.label = required(button, "label", "E362e Attribut label manquant sur un bouton", sink);
-    if (!button->GetAttribute("img", &model.img))
-        sink.messages.push_back("E362f Attribut img manquant sur le bouton " + model.label);
-    if (!button->GetAttribute("sid", &model.command) && !button->GetAttribute("url", &model.command))
-        sink.messages.push_back("E362h Attributs sid et url manquant sur le bouton label=" + model.label +
-                                " du panel " + panelLabel + " de la page " + pageLabel);
-    // Asked a second time on purpose: a button without a label is reported
-    // once by kind and once by the command it carries.
-    if (!button->HasAttribute("label"))
-        sink.messages.push_back("E362f Attribut label manquant sur bouton id=" + model.command);
-    enterCommand(model.id, model.command, sink);
-    return model;
+    return readButton(button, panelLabel, pageLabel, sink, RibbonReadSettings::program());
 }
 
 std::optional<RibbonButtonModel> readDropButton(const wxXmlNode* dropButton, const wxString& panelLabel,
                                                 const wxString& pageLabel, RibbonModel& sink)
 {
-    if (hiddenByDebug(dropButton))
-        return std::nullopt;
-    RibbonButtonModel model;
-    model.kind = RibbonButtonModel::Kind::DropDown;
-    model.id = takeControlId();
-    model.label = required(dropButton, "label", "E362e Attribut label manquant sur un bouton", sink);
-    if (!dropButton->GetAttribute("img", &model.img))
-        sink.messages.push_back("E362f Attribut img manquant sur le bouton " + model.label);
-    dropButton->GetAttribute("sid", &model.command); // "url" is not consulted here
-    if (!dropButton->HasAttribute("label"))
-        sink.messages.push_back("E362f Attribut label manquant sur bouton id=" + model.command);
-    enterCommand(model.id, model.command, sink);
+    return readDropButton(dropButton, panelLabel, pageLabel, sink, RibbonReadSettings::program());
+}
 
-    for (const wxXmlNode* child = dropButton->GetChildren(); child; child = child->GetNext()) {
-        if (!isElement(child, "button"))
-            continue;
-        if (std::optional<RibbonButtonModel> hidden = readButton(child, panelLabel, pageLabel, sink))
-            model.children.push_back(std::move(*hidden));
-    }
-    return model;
+void numberControls(RibbonModel& model, int count)
+{
+    // Numbers were taken in document order, which is the order of this walk.
+    std::vector<int> ids(static_cast<size_t>(count) + 1);
+    for (int number = 1; number <= count; ++number)
+        ids[static_cast<size_t>(number)] = takeControlId();
+    for (RibbonPageModel& page : model.pages)
+        for (RibbonPanelModel& panel : page.panels) {
+            panel.id = ids[panel.id];
+            for (RibbonButtonModel& button : panel.buttons)
+                renumber(button, ids);
+        }
+    for (auto& command : model.commands)
+        command.first = ids[command.first];
 }
 
 } // namespace mgx

@@ -6,11 +6,14 @@
 // directly.
 //
 // Reading takes control ids from nextControlId and looks at debugMode and
-// serverMode; it changes nothing else.
+// serverMode; it changes nothing else. A reading away from the GUI thread is
+// given the flags instead and numbers its controls 1, 2, 3... in document
+// order; numberControls then gives them their ids on the GUI thread.
 
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
+#include <atomic>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -59,11 +62,31 @@ struct RibbonModel {
     std::vector<wxString> messages;                 // error-level texts, in order
 };
 
+// What a reading depends on besides the document.
+struct RibbonReadSettings {
+    bool debug = false;  // debugMode
+    bool server = false; // serverMode
+    // Null: ids from nextControlId. Else the count of controls so far, each
+    // taking the next number.
+    int* numbered = nullptr;
+    // Set: the reading ends early, with what it read so far.
+    const std::atomic<bool>* stop = nullptr;
+
+    // The program's flags and ids (GUI thread).
+    static RibbonReadSettings program();
+};
+
 // The first "ui" under the first "main" child of root that has one, or null.
 const wxXmlNode* findInterfaceUi(const wxXmlNode* root);
 
 // Reads a "ui" element: pages, panels, buttons and drop-down buttons.
 RibbonModel readRibbon(const wxXmlNode* ui);
+RibbonModel readRibbon(const wxXmlNode* ui, const RibbonReadSettings& settings);
+
+// Gives the controls of a numbered reading (numbers 1 to count, in document
+// order) the ids nextControlId hands out, in the same order, and the same to
+// its commands.
+void numberControls(RibbonModel& model, int count);
 
 // Reads one "button": nothing when "debug" hides it (no id taken). Its
 // command and messages go to sink.

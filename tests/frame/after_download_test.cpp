@@ -31,10 +31,30 @@ protected:
         wxCommandEvent done(EVT_DOWNLOAD_COMPLETED, wxID_ANY);
         done.SetString(path);
         frame->GetEventHandler()->ProcessEvent(done);
-        runIdle();
+        waitForReadings();
+    }
+
+    // Saves bytes and reports the download, without waiting for its reading.
+    void downloadNoWait(const std::string& bytes)
+    {
+        path = install / "instances/menu.xml";
+        writeFile(path, bytes);
+        wxCommandEvent done(EVT_DOWNLOAD_COMPLETED, wxID_ANY);
+        done.SetString(path);
+        frame->GetEventHandler()->ProcessEvent(done);
     }
 
     size_t pages() { return frame->getRibbon() ? frame->getRibbon()->GetPageCount() : 0; }
+
+    // The label of the first page shown, or "".
+    wxString shownPage()
+    {
+        wxRibbonBar* ribbon = frame->getRibbon();
+        for (size_t i = 0; ribbon && i < ribbon->GetPageCount(); ++i)
+            if (ribbon->IsPageShown(i))
+                return ribbon->GetPage(i)->GetLabel();
+        return wxString();
+    }
 
     wxString path;
 };
@@ -135,12 +155,124 @@ TEST_F(AfterDownloadTest, OversizedOrDeeplyNestedFilesAreRefused)
     }
 }
 
+// Latin-1 files are read as such; a description declaring an encoding of
+// the toolkit's converters is applied all the same.
 TEST_F(AfterDownloadTest, Latin1FilesAreRead)
 {
-    download("menu.xml", "<r><main><ui><page ui='1' label='Tr\xe9sorerie' img='b'>"
-                         "<panel label='P'><button label='B' img='b' sid='/t'/></panel></page></ui></main></r>");
-    ASSERT_EQ(pages(), 1u);
-    EXPECT_EQ(frame->getRibbon()->GetPage(0)->GetLabel(), L"Tr\u00e9sorerie");
+    const struct {
+        std::string bytes;
+        wxString label;
+    } cases[] = {
+        {"<r><main><ui><page ui='1' label='Tr\xe9sorerie' img='b'>"
+         "<panel label='P'><button label='B' img='b' sid='/t'/></panel></page></ui></main></r>",
+         L"Tr\u00e9sorerie"},
+        {"<?xml version='1.0' encoding='windows-1252'?><r><main><ui><page ui='1' label='Caisse' img='b'>"
+         "<panel label='P'><button label='B' img='b' sid='/t'/></panel></page></ui></main></r>",
+         "Caisse"},
+    };
+    for (const auto& c : cases) {
+        download("menu.xml", c.bytes);
+        ASSERT_EQ(pages(), 1u);
+        EXPECT_EQ(frame->getRibbon()->GetPage(0)->GetLabel(), c.label);
+        EXPECT_TRUE(log.entries().empty());
+    }
+}
+
+// Several megabytes: pages named name, each with a drop-down button holding
+// thousands of buttons (registered, never shown; fewer than the ids there
+// are), so that reading it takes long and building it does not.
+std::string largeDescription(const std::string& name)
+{
+    const std::string words(300, 'x');
+    std::string text = "<r><main><ui>";
+    for (int page = 0; page < 4; ++page) {
+        text += "<page ui='1' label='" + name + "' img='b'><panel label='P'>"
+                "<dropButton label='D' img='b' sid='/d'>";
+        for (int i = 0; i < 2500; ++i)
+            text += "<button label='Bouton " + std::to_string(i) + " " + words + "' img='b' sid='/page/" +
+                    std::to_string(i) + "'/>\n";
+        text += "</dropButton></panel></page>";
+    }
+    return text + "</ui></main></r>";
+}
+
+std::string smallDescription(const std::string& name)
+{
+    return "<r><main><ui><page ui='1' label='" + name +
+           "' img='b'><panel label='P'><button label='B' img='b' sid='/b'/></panel></page></ui></main></r>";
+}
+
+// The window keeps serving its events while a large description is read:
+// a timer of the GUI thread fires many times between the download and the
+// new ribbon.
+TEST_F(AfterDownloadTest, ALargeDescriptionIsReadWhileTheWindowServesEvents)
+{
+    const std::string large = largeDescription("Grande");
+    ASSERT_GT(large.size(), 3u * 1024 * 1024);
+    int ticks = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; });
+    timer.Start(5);
+    downloadNoWait(large);
+    EXPECT_FALSE(exists(path)); // consumed as it arrived, as before
+    const int ticksBefore = ticks;
+    ASSERT_TRUE(mgx::test::pumpUntil([&] { return shownPage() == "Grande"; }));
+    const int ticksDuring = ticks - ticksBefore;
+    timer.Stop();
+    EXPECT_GE(ticksDuring, 5);
+    waitForReadings();
+    EXPECT_EQ(pages(), 4u);
+    EXPECT_EQ(frame->getCurrentInterface(), wxString::FromUTF8(large));
+    size_t pageCommands = 0;
+    for (const auto& entry : frame->getCommandMap())
+        pageCommands += entry.second.StartsWith("/page/");
+    EXPECT_EQ(pageCommands, 4u * 2500);
+    EXPECT_TRUE(log.entries().empty());
+}
+
+// Descriptions downloaded one right after the other are applied in the order
+// they arrived, whatever each takes to read: the last one stays, and each
+// one's messages are shown.
+TEST_F(AfterDownloadTest, DescriptionsInQuickSuccessionEndWithTheLast)
+{
+    const std::string large = largeDescription("Grande");
+    const struct {
+        const char* what;
+        std::vector<std::string> downloads;
+        wxString shown;
+        std::vector<wxString> errors;
+    } cases[] = {
+        {"large, then small", {large, smallDescription("Petite")}, "Petite", {}},
+        {"small, then large", {smallDescription("Petite"), large}, "Grande", {}},
+        {"large, then broken", {large, "<ui><page>"}, "Grande", {"E4559 Noeud invailde"}},
+        {"broken, small, the same broken", {"<r>", smallDescription("Petite"), "<r>"}, "Petite",
+         {"E4559 Noeud invailde", "E4559 Noeud invailde"}},
+        {"small twice", {smallDescription("Seconde"), smallDescription("Seconde")}, "Seconde", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        for (const std::string& bytes : c.downloads)
+            downloadNoWait(bytes);
+        waitForReadings();
+        EXPECT_EQ(shownPage(), c.shown);
+        EXPECT_EQ(frame->getCurrentInterface(), wxString::FromUTF8(c.downloads.back()));
+        EXPECT_EQ(log.errors(), c.errors);
+        mgx::test::destroyNow(frame);
+        makeFrame(fixtureText("example.xml"));
+    }
+}
+
+// Closing the window while a description is being read: the reading is
+// dropped, nothing is left behind.
+TEST_F(AfterDownloadTest, ClosingWhileReadingDropsTheReading)
+{
+    downloadNoWait(largeDescription("Grande"));
+    EXPECT_FALSE(exists(path));
+    EXPECT_TRUE(frame->readingDescriptions());
+    mgx::test::destroyNow(frame);
+    EXPECT_FALSE(frame);
+    runIdle();
     EXPECT_TRUE(log.entries().empty());
 }
 

@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/weakref.h>
 #include <wx/xml/xml.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <ostream>
@@ -101,6 +105,25 @@ inline void destroyNow(wxWindow* window)
         wxTheApp->ProcessIdle();
 }
 
+// Runs the event loop until done() is true (asked every few milliseconds);
+// gives up after timeoutMs, a bound for tests that would otherwise hang.
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 60000)
+{
+    if (done())
+        return true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    wxEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done() || std::chrono::steady_clock::now() > deadline)
+            loop.Exit();
+    });
+    timer.Start(2);
+    loop.Run();
+    timer.Stop();
+    return done();
+}
+
 class FrameTest : public testing::Test {
 protected:
     void SetUp() override
@@ -119,6 +142,14 @@ protected:
             wxTheApp->ProcessPendingEvents();
             wxTheApp->ProcessIdle();
         }
+    }
+
+    // The downloaded descriptions being read are applied, and what the
+    // frame left for later is done.
+    void waitForReadings()
+    {
+        EXPECT_TRUE(pumpUntil([this] { return !frame || !frame->readingDescriptions(); }));
+        runIdle();
     }
 
     // A frame whose start-up description is text (none when empty).

@@ -202,8 +202,9 @@ TEST_F(FrameTest, DownloadEventRisesFromAChildToTheFrame)
     done.SetString(path);
     done.SetEventObject(frame->getNotebook());
     frame->getNotebook()->GetEventHandler()->ProcessEvent(done);
-    EXPECT_NE(frame->getRibbon(), nullptr);
     EXPECT_FALSE(mgx::test::exists(path));
+    waitForReadings();
+    EXPECT_NE(frame->getRibbon(), nullptr);
 }
 
 TEST_F(FrameTest, ArabicLaysTheWindowOutRightToLeft)

@@ -72,16 +72,69 @@ TEST(InterfaceText, ReadsFilesInTheirEncoding)
         {"\xef\xbb\xbf<r a='\xc3\xa9'/>", L"<r a='\u00e9'/>"},       // UTF-8 with its mark, mark dropped
         {"<r a='\xe9'/>", L"<r a='\u00e9'/>"},                       // not UTF-8: Latin-1
         {std::string("\xff\xfe<\0r\0/\0>\0\xe9\0", 12), L"<r/>\u00e9"}, // UTF-16 little end, by its mark
+        {std::string("\xfe\xff\0<\0r\0/\0>", 10), L"<r/>"},                // UTF-16 big end
+        // Left to the toolkit's decoder (no expected text): a UTF-8 mark on
+        // Latin-1, a value beyond Unicode.
+        {"\xef\xbb\xbf<r a='\xe9'/>", wxString()},
+        {"<r a='\xf4\x90\x80\x80'/>", wxString()},
         {"", ""},
     };
     for (const Case& c : cases) {
         const wxString path = dir / "menu.xml";
         writeFile(path, c.bytes);
-        EXPECT_EQ(readDownloadedText(path), c.text);
+        const wxString text = readDownloadedText(path);
+        if (!c.text.empty() || c.bytes.empty()) {
+            EXPECT_EQ(text, c.text);
+        }
+        // Read in two steps, as the description reader does: the same text.
+        EXPECT_EQ(decodeDownloadedText(readDownloadedBytes(path)), text);
     }
 
     CapturedLog log;
     EXPECT_EQ(readDownloadedText(dir / "absent.xml"), "");
+    EXPECT_EQ(readDownloadedBytes(dir / "absent.xml"), "");
+}
+
+// Texts the parser reads without the toolkit's shared converters are those
+// in an encoding it knows itself.
+TEST(InterfaceText, EncodingsThatNeedTheToolkitsConverters)
+{
+    struct Case {
+        const char* text;
+        bool needs;
+    };
+    const Case cases[] = {
+        {"<r/>", false},
+        {"<?xml version='1.0'?><r/>", false},
+        {"<?xml version='1.0' encoding='UTF-8'?><r/>", false},
+        {"<?xml version=\"1.0\" encoding = \"utf-8\" ?><r/>", false},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?><r/>", false},
+        {"<?xml version='1.0' encoding='us-ascii'?><r/>", false},
+        {"<?xml version='1.0' encoding='windows-1252'?><r/>", true},
+        {"<?xml version='1.0' encoding='KOI8-R'?><r/>", true},
+        {"<?xml version='1.0' encoding=UTF-8?><r/>", true}, // unquoted: cannot tell
+        {"<?xml version='1.0' encoding='UTF-8", true},
+        {"<r encoding='windows-1252'/>", false}, // no declaration
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(needsEncodingConverter(c.text), c.needs) << c.text;
+}
+
+TEST(InterfaceText, ParsingStopsWhenAsked)
+{
+    CapturedLog log;
+    wxString text = "<r>";
+    for (int i = 0; i < 10000; ++i)
+        text += "<a b='c'/>";
+    text += "</r>";
+    std::atomic<bool> stop{false};
+    wxXmlDocument doc;
+    EXPECT_TRUE(parseInterfaceText(text, doc, stop));
+    stop = true;
+    wxXmlDocument stopped;
+    EXPECT_FALSE(parseInterfaceText(text, stopped, stop));
+    EXPECT_EQ(stopped.GetRoot(), nullptr);
+    EXPECT_TRUE(log.entries().empty());
 }
 
 TEST(InterfaceText, MenuDownloadsByTheEndOfTheirPath)

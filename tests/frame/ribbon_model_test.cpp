@@ -332,4 +332,51 @@ TEST(ControlIds, AnIdTakenAgainWithoutACommandLosesTheOldOne)
     EXPECT_EQ(map, (RibbonCommands::Map{{20001, ""}, {20002, "/kept"}, {32766, ""}}));
 }
 
+// A reading away from the GUI thread numbers its controls; given their ids
+// afterwards, it is the reading the GUI thread makes, whatever the flags.
+TEST_F(RibbonModelTest, NumberedReadingsGetTheSameIdsAndCommands)
+{
+    for (const char* name : {"example.xml", "faults.xml", "skips.xml"})
+        for (const bool debug : {false, true})
+            for (const bool server : {false, true}) {
+                SCOPED_TRACE(std::string(name) + (debug ? " debug" : "") + (server ? " server" : ""));
+                debugMode = debug;
+                serverMode = server;
+                const RibbonModel direct = read(fixtureText(name));
+                const int after = nextControlId;
+
+                nextControlId = base;
+                debugMode = !debug; // the reading goes by its settings alone
+                serverMode = !server;
+                RibbonReadSettings settings;
+                settings.debug = debug;
+                settings.server = server;
+                int count = 0;
+                settings.numbered = &count;
+                RibbonModel numbered = readRibbon(findInterfaceUi(doc.GetRoot()), settings);
+                EXPECT_EQ(nextControlId, base); // no id taken yet
+                numberControls(numbered, count);
+                EXPECT_EQ(nextControlId, after);
+
+                EXPECT_EQ(numbered.commands, direct.commands);
+                EXPECT_EQ(numbered.messages, direct.messages);
+                ASSERT_EQ(numbered.pages.size(), direct.pages.size());
+                for (size_t p = 0; p < direct.pages.size(); ++p) {
+                    ASSERT_EQ(numbered.pages[p].panels.size(), direct.pages[p].panels.size());
+                    for (size_t q = 0; q < direct.pages[p].panels.size(); ++q) {
+                        const RibbonPanelModel& a = numbered.pages[p].panels[q];
+                        const RibbonPanelModel& b = direct.pages[p].panels[q];
+                        EXPECT_EQ(a.id, b.id);
+                        ASSERT_EQ(a.buttons.size(), b.buttons.size());
+                        for (size_t i = 0; i < b.buttons.size(); ++i) {
+                            EXPECT_EQ(a.buttons[i].id, b.buttons[i].id);
+                            ASSERT_EQ(a.buttons[i].children.size(), b.buttons[i].children.size());
+                            for (size_t c = 0; c < b.buttons[i].children.size(); ++c)
+                                EXPECT_EQ(a.buttons[i].children[c].id, b.buttons[i].children[c].id);
+                        }
+                    }
+                }
+            }
+}
+
 } // namespace
