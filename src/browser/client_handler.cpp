@@ -2,8 +2,11 @@
 
 #include "download_target.h"
 #include "error_category.h"
+#include "find_events.h"
 #include "globals.h"
+#include "page_title.h"
 #include "save_dialog.h"
+#include "stopped_page.h"
 #include "string_visitor.h"
 #include "webview_chromium3.h"
 
@@ -105,16 +108,24 @@ void ClientHandler::OnBeforeClose(const engine::BrowserRef& browser)
     post([](wxWebViewChromium& view) { view.browserClosed(); });
 }
 
+namespace {
+
+// False when handling the event destroyed the view.
+bool changeTitle(wxWebViewChromium& view, const wxString& title, const wxString& frameName)
+{
+    if (title == view.GetCurrentTitle())
+        return true;
+    view.setCurrentTitle(title);
+    return raise(view, wxEVT_WEBVIEW_TITLE_CHANGED, wxString(), frameName,
+                 [&title](wxWebViewEvent& event) { event.SetString(title); });
+}
+
+} // namespace
+
 void ClientHandler::OnTitleChange(const engine::BrowserRef& browser, const wxString& title)
 {
     const wxString frameName = browser->GetMainFrameName();
-    post([title, frameName](wxWebViewChromium& view) {
-        if (title == view.GetCurrentTitle())
-            return;
-        view.setCurrentTitle(title);
-        raise(view, wxEVT_WEBVIEW_TITLE_CHANGED, wxString(), frameName,
-              [&title](wxWebViewEvent& event) { event.SetString(title); });
-    });
+    post([title, frameName](wxWebViewChromium& view) { changeTitle(view, title, frameName); });
 }
 
 void ClientHandler::OnLoadStart(const engine::BrowserRef&, const engine::Frame& frame)
@@ -124,9 +135,14 @@ void ClientHandler::OnLoadStart(const engine::BrowserRef&, const engine::Frame& 
 
 void ClientHandler::OnLoadEnd(const engine::BrowserRef& browser, const engine::Frame& frame, int)
 {
+    // A page without a title of its own raises no title change: it goes by
+    // its address. Taken now, before a later load empties the engine's title.
+    const wxString title = frame.isMain ? pageTitle(browser->GetTitle(), frame.url) : wxString();
     // The status code does not matter: a page with an error status has loaded.
-    post([browser, frame](wxWebViewChromium& view) {
+    post([browser, frame, title](wxWebViewChromium& view) {
         if (!raise(view, wxEVT_WEBVIEW_NAVIGATED, frame.url, frame.name) || !frame.isMain)
+            return;
+        if (!changeTitle(view, title, frame.name))
             return;
         browser->GetSource(std::make_shared<wxStringVisitor>(&view, wxStringVisitor::PAGE_SOURCE));
         browser->GetText(std::make_shared<wxStringVisitor>(&view, wxStringVisitor::PAGE_TEXT));
@@ -150,6 +166,24 @@ void ClientHandler::OnLoadError(const engine::BrowserRef&, const engine::Frame& 
 bool ClientHandler::OnBeforeContextMenu(const engine::BrowserRef&)
 {
     return m_view && !m_view->IsContextMenuEnabled();
+}
+
+void ClientHandler::OnRenderProcessTerminated(const engine::BrowserRef& browser, engine::ProcessEnd reason)
+{
+    // The address now: the engine forgets it once the signal has been handled.
+    const wxString url = browser->GetURL();
+    // Not from inside the engine's signal: the page that says so is a load.
+    post([browser, reason, url](wxWebViewChromium&) { browser->ShowPlaceholder(stoppedPageHtml(reason), url); });
+}
+
+void ClientHandler::OnFindResult(const engine::BrowserRef&, int matches)
+{
+    post([matches](wxWebViewChromium& view) {
+        wxCommandEvent event(EVT_FIND_RESULT, view.GetId());
+        event.SetEventObject(&view);
+        event.SetInt(matches);
+        view.HandleWindowEvent(event);
+    });
 }
 
 void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::DownloadItem& item,

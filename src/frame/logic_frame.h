@@ -31,6 +31,7 @@ class wxXmlNode;
 
 namespace mgx {
 
+class FindBar;
 struct RibbonModel;
 
 class LogicFrame : public wxFrame {
@@ -69,6 +70,17 @@ public:
     void closeAllTabs();
     // The selected tab's web view; null without one.
     wxWebView* currentWebView() const;
+    // Selects the tab step places after (before, when negative) the selected
+    // one, in the order the tabs are shown, going round at either end.
+    void selectTab(int step);
+    // Zooms the current page one step in (direction > 0) or out; 0 resets.
+    void zoomPage(int direction);
+
+    // The find bar (find.cpp): "FIND" shows it, Escape or its close button
+    // hides it; null until first shown.
+    void showFindBar();
+    void closeFindBar();
+    FindBar* getFindBar() const { return findBar; }
 
     // The command "LANG".
     void onLanguage();
@@ -108,6 +120,12 @@ private:
     void onRibbonHelp(wxRibbonBarEvent& event);
     void onPageChanged(wxAuiNotebookEvent& event);
     void onPageClosed(wxAuiNotebookEvent& event);
+    void onFindAgain(wxCommandEvent& event);
+    void onFindResult(wxCommandEvent& event);
+    // Runs the text search of the find bar in the current page.
+    void findInPage(const wxString& text, bool forward);
+    // An open find bar searches the newly selected page, not the old one.
+    void findFollowsSelection(int oldSelection);
 
     wxAuiManager auiManager;
     wxAuiPaneInfo centrePane;
@@ -120,6 +138,7 @@ private:
     RibbonCommands ribbonCommands;
     bool replacedPagesPending = false;
     wxString currentInterface;
+    FindBar* findBar = nullptr; // below the notebook once made
 
     wxDECLARE_EVENT_TABLE();
 };
