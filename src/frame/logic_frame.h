@@ -126,6 +126,8 @@ private:
     void findInPage(const wxString& text, bool forward);
     // An open find bar searches the newly selected page, not the old one.
     void findFollowsSelection(int oldSelection);
+    // An open find bar searches a page of the selected tab again once loaded.
+    void findAfterLoad(wxObject* loadedView);
 
     wxAuiManager auiManager;
     wxAuiPaneInfo centrePane;

@@ -77,6 +77,17 @@ void LogicFrame::findFollowsSelection(int oldSelection)
     findBar->searchAgain();
 }
 
+void LogicFrame::findAfterLoad(wxObject* loadedView)
+{
+    if (!findBar || !findBar->IsShown())
+        return;
+    auto* view = chromiumAt(notebook, notebook->GetSelection());
+    if (!view || view != loadedView)
+        return;
+    view->StopFinding();
+    findBar->searchAgain();
+}
+
 // F3 and Shift+F3: the next or previous match, the bar opened first if need be.
 void LogicFrame::onFindAgain(wxCommandEvent& event)
 {

@@ -152,8 +152,9 @@ void LogicFrame::onTitleChanged(wxWebViewEvent& event)
     SetTitle(text);
 }
 
-void LogicFrame::onPageLoaded(wxWebViewEvent& WXUNUSED(event))
+void LogicFrame::onPageLoaded(wxWebViewEvent& event)
 {
+    findAfterLoad(event.GetEventObject());
     if (!ribbon)
         return;
     wxWebView* view = currentWebView();
