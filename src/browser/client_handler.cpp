@@ -4,7 +4,6 @@
 #include "error_category.h"
 #include "find_events.h"
 #include "globals.h"
-#include "page_title.h"
 #include "save_dialog.h"
 #include "stopped_page.h"
 #include "string_visitor.h"
@@ -108,24 +107,16 @@ void ClientHandler::OnBeforeClose(const engine::BrowserRef& browser)
     post([](wxWebViewChromium& view) { view.browserClosed(); });
 }
 
-namespace {
-
-// False when handling the event destroyed the view.
-bool changeTitle(wxWebViewChromium& view, const wxString& title, const wxString& frameName)
-{
-    if (title == view.GetCurrentTitle())
-        return true;
-    view.setCurrentTitle(title);
-    return raise(view, wxEVT_WEBVIEW_TITLE_CHANGED, wxString(), frameName,
-                 [&title](wxWebViewEvent& event) { event.SetString(title); });
-}
-
-} // namespace
-
 void ClientHandler::OnTitleChange(const engine::BrowserRef& browser, const wxString& title)
 {
     const wxString frameName = browser->GetMainFrameName();
-    post([title, frameName](wxWebViewChromium& view) { changeTitle(view, title, frameName); });
+    post([title, frameName](wxWebViewChromium& view) {
+        if (title == view.GetCurrentTitle())
+            return;
+        view.setCurrentTitle(title);
+        raise(view, wxEVT_WEBVIEW_TITLE_CHANGED, wxString(), frameName,
+              [&title](wxWebViewEvent& event) { event.SetString(title); });
+    });
 }
 
 void ClientHandler::OnLoadStart(const engine::BrowserRef&, const engine::Frame& frame)
@@ -135,14 +126,9 @@ void ClientHandler::OnLoadStart(const engine::BrowserRef&, const engine::Frame& 
 
 void ClientHandler::OnLoadEnd(const engine::BrowserRef& browser, const engine::Frame& frame, int)
 {
-    // A page without a title of its own raises no title change: it goes by
-    // its address. Taken now, before a later load empties the engine's title.
-    const wxString title = frame.isMain ? pageTitle(browser->GetTitle(), frame.url) : wxString();
     // The status code does not matter: a page with an error status has loaded.
-    post([browser, frame, title](wxWebViewChromium& view) {
+    post([browser, frame](wxWebViewChromium& view) {
         if (!raise(view, wxEVT_WEBVIEW_NAVIGATED, frame.url, frame.name) || !frame.isMain)
-            return;
-        if (!changeTitle(view, title, frame.name))
             return;
         browser->GetSource(std::make_shared<wxStringVisitor>(&view, wxStringVisitor::PAGE_SOURCE));
         browser->GetText(std::make_shared<wxStringVisitor>(&view, wxStringVisitor::PAGE_TEXT));

@@ -10,6 +10,8 @@
 
 #include "engine.h"
 
+#include "page_title.h"
+
 #include <webkit2/webkit2.h>
 
 #include <glib/gstdio.h>
@@ -176,7 +178,10 @@ struct Link {
     // its title (which may come after its load) is not the page's either.
     enum class ErrorPage { None, Requested, Loading, Shown } errorPage = ErrorPage::None;
     std::string errorPageUri;
+    unsigned loads = 0; // main-frame loads started, to tell a load from the next
 };
+
+void onScriptResult(GObject* source, GAsyncResult* result, gpointer data);
 
 WebKitWebView* webView(const Browser& b)
 {
@@ -185,10 +190,38 @@ WebKitWebView* webView(const Browser& b)
 
 // --- Signals of a web view -------------------------------------------------
 
+// A page without a title of its own goes by its address, as in Chromium: a
+// tab would otherwise keep the previous page's title. WebKit may tell the
+// title only after the load has finished; the page's answer to a script
+// comes after it, so an empty title then means the page has none.
+void reportAddressAsTitle(Link* link, const wxString& url)
+{
+    WebKitWebView* view = webView(*link->browser);
+    const gchar* title = webkit_web_view_get_title(view);
+    if (title && *title)
+        return;
+    BrowserRef browser = link->browser;
+    const unsigned load = link->loads;
+    webkit_web_view_evaluate_javascript(view, "document.title", -1, scriptWorld, nullptr, nullptr, onScriptResult,
+        new ScriptCallback([browser, load, url](bool ok, const wxString& documentTitle) {
+            if (!ok || browser->IsClosed())
+                return;
+            WebKitWebView* view = webView(*browser);
+            const Link* link = static_cast<const Link*>(g_object_get_data(G_OBJECT(view), browserKey));
+            if (!link || link->loads != load || link->errorPage != Link::ErrorPage::None)
+                return;
+            const wxString engineTitle = fromUtf8(webkit_web_view_get_title(view));
+            if (!engineTitle.empty() || !documentTitle.empty())
+                return;
+            BrowserAccess::client(*browser)->OnTitleChange(browser, pageTitle(engineTitle, url));
+        }));
+}
+
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
     Link* link = static_cast<Link*>(data);
     if (event == WEBKIT_LOAD_STARTED) {
+        ++link->loads;
         // Any other load (one the user started meanwhile) ends the error page.
         const gchar* uri = webkit_web_view_get_uri(view);
         const bool errorPage = link->errorPage == Link::ErrorPage::Requested && uri && link->errorPageUri == uri;
@@ -221,6 +254,7 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
             if (WebKitURIResponse* response = webkit_web_resource_get_response(resource))
                 status = static_cast<int>(webkit_uri_response_get_status_code(response));
         client->OnLoadEnd(browser, frame, status);
+        reportAddressAsTitle(link, frame.url);
         break;
     }
     default:
@@ -868,11 +902,6 @@ wxString Browser::GetMainFrameName() const
     // WebKit does not tell a main frame's window name; Chromium's is "" too
     // unless a script sets it.
     return wxString();
-}
-
-wxString Browser::GetTitle() const
-{
-    return widget_ ? fromUtf8(webkit_web_view_get_title(webView(*this))) : wxString();
 }
 
 void Browser::LoadURL(const wxString& url)

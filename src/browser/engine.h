@@ -189,7 +189,6 @@ public:
     bool IsLoading() const;
     wxString GetURL() const;        // the main frame's address
     wxString GetMainFrameName() const;
-    wxString GetTitle() const;      // the page's own title; "" when it has none
 
     void LoadURL(const wxString& url);                          // "" does nothing
     void LoadString(const wxString& html, const wxString& baseUrl); // either "" does nothing

@@ -54,7 +54,6 @@ FindBar::FindBar(wxWindow* parent, std::function<void(const wxString&, bool)> se
     next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { findNext(true); });
     closeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { close_(); });
     field_->Bind(wxEVT_TEXT, &FindBar::onText, this);
-    field_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { findNext(!wxGetKeyState(WXK_SHIFT)); });
     field_->Bind(wxEVT_KEY_DOWN, &FindBar::onKey, this);
 }
 
@@ -110,6 +109,7 @@ void FindBar::onKey(wxKeyEvent& event)
         return;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
+        // Taken here, with its Shift: the field makes no text-enter event then.
         findNext(!event.ShiftDown());
         return;
     default:

@@ -76,7 +76,7 @@ public:
     // Zooms the current page one step in (direction > 0) or out; 0 resets.
     void zoomPage(int direction);
 
-    // The find bar (find.cpp): "FIND" shows it, Escape or its close button
+    // The find bar (page_find.cpp): "FIND" shows it, Escape or its close button
     // hides it; null until first shown.
     void showFindBar();
     void closeFindBar();

@@ -277,10 +277,22 @@ TEST_F(BrowserKeys, FindBarSearchesAndCountsAsYouType)
     })) << Session::screenshotPath("found");
 
     // Enter goes to the next match: the highlight moves.
-    keys("Return");
     ASSERT_TRUE(first);
+    keys("Return");
     EXPECT_TRUE(screenShows("next", [&](const ScreenImage& image) { return found(image, *first); }))
         << Session::screenshotPath("next");
+
+    // Shift+Enter back to the first match, F3 forward again, Shift+F3 back.
+    const auto atFirst = [&](const ScreenImage& image) {
+        return barShown(image) && image.differenceIn(*first, pageArea) < 0.0005;
+    };
+    keys("shift+Return");
+    EXPECT_TRUE(screenShows("previous", atFirst)) << Session::screenshotPath("previous");
+    keys("F3");
+    EXPECT_TRUE(screenShows("f3", [&](const ScreenImage& image) { return found(image, *first); }))
+        << Session::screenshotPath("f3");
+    keys("shift+F3");
+    EXPECT_TRUE(screenShows("shift-f3", atFirst)) << Session::screenshotPath("shift-f3");
 
     // A text the page does not hold turns the field red.
     ASSERT_TRUE(desktop().type("zz"));
