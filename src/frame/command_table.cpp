@@ -26,10 +26,12 @@ const std::vector<Shortcut>& keyboardShortcuts()
         {wxACCEL_ALT, WXK_LEFT, 2111, "BACK"},
         {wxACCEL_ALT, WXK_RIGHT, 2112, "FORWARD"},
         {wxACCEL_CTRL, 'F', 2113, "FIND"},
-        // "+" is typed with Shift on most layouts, "=" is the same key unshifted.
+        // "+" is typed with Shift on most layouts, "=" is the same key unshifted;
+        // with Ctrl the toolkit names such a key by its unshifted character.
         {wxACCEL_CTRL, '+', 2114, "ZOOM_IN"},
         {wxACCEL_CTRL | wxACCEL_SHIFT, '+', 2114, "ZOOM_IN"},
         {wxACCEL_CTRL, '=', 2114, "ZOOM_IN"},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, '=', 2114, "ZOOM_IN"},
         {wxACCEL_CTRL, WXK_NUMPAD_ADD, 2114, "ZOOM_IN"},
         {wxACCEL_CTRL, '-', 2115, "ZOOM_OUT"},
         {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, 2115, "ZOOM_OUT"},

@@ -306,6 +306,23 @@ TEST_F(BrowserKeys, FindBarSearchesAndCountsAsYouType)
         << Session::screenshotPath("closed");
 }
 
+TEST_F(BrowserKeys, ZoomKeysInsideThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_NO_FATAL_FAILURE(focusPage());
+    const std::optional<ScreenImage> normal = screenshot("normal");
+    ASSERT_TRUE(normal);
+    const auto same = [&](const ScreenImage& image) { return image.differenceIn(*normal, pageArea) < 0.0005; };
+    // Each key changes the page's size; Ctrl+0 gives back the normal one.
+    for (const char* zoom : {"ctrl+plus", "ctrl+equal", "ctrl+KP_Add", "ctrl+minus", "ctrl+KP_Subtract"}) {
+        keys(zoom);
+        EXPECT_TRUE(screenShows(std::string("zoomed-") + zoom, [&](const ScreenImage& image) { return !same(image); }))
+            << zoom << " changed nothing";
+        keys("ctrl+0");
+        EXPECT_TRUE(screenShows(std::string("reset-") + zoom, same)) << "Ctrl+0 after " << zoom;
+    }
+}
+
 TEST_F(BrowserKeys, KilledWebProcessLeavesAStoppedPageThatReloads)
 {
     ASSERT_NO_FATAL_FAILURE(startShell());

@@ -65,6 +65,7 @@ TEST(CommandTable, BrowserKeys)
         {wxACCEL_CTRL, '+', "ZOOM_IN"},
         {wxACCEL_CTRL | wxACCEL_SHIFT, '+', "ZOOM_IN"},
         {wxACCEL_CTRL, '=', "ZOOM_IN"},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, '=', "ZOOM_IN"},
         {wxACCEL_CTRL, WXK_NUMPAD_ADD, "ZOOM_IN"},
         {wxACCEL_CTRL, '-', "ZOOM_OUT"},
         {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, "ZOOM_OUT"},
