@@ -2,8 +2,10 @@
 
 #include "download_target.h"
 #include "error_category.h"
+#include "find_events.h"
 #include "globals.h"
 #include "save_dialog.h"
+#include "stopped_page.h"
 #include "string_visitor.h"
 #include "webview_chromium3.h"
 
@@ -150,6 +152,24 @@ void ClientHandler::OnLoadError(const engine::BrowserRef&, const engine::Frame& 
 bool ClientHandler::OnBeforeContextMenu(const engine::BrowserRef&)
 {
     return m_view && !m_view->IsContextMenuEnabled();
+}
+
+void ClientHandler::OnRenderProcessTerminated(const engine::BrowserRef& browser, engine::ProcessEnd reason)
+{
+    // The address now: the engine forgets it once the signal has been handled.
+    const wxString url = browser->GetURL();
+    // Not from inside the engine's signal: the page that says so is a load.
+    post([browser, reason, url](wxWebViewChromium&) { browser->ShowPlaceholder(stoppedPageHtml(reason), url); });
+}
+
+void ClientHandler::OnFindResult(const engine::BrowserRef&, int matches)
+{
+    post([matches](wxWebViewChromium& view) {
+        wxCommandEvent event(EVT_FIND_RESULT, view.GetId());
+        event.SetEventObject(&view);
+        event.SetInt(matches);
+        view.HandleWindowEvent(event);
+    });
 }
 
 void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::DownloadItem& item,

@@ -43,6 +43,9 @@ public:
 
     bool OnBeforeContextMenu(const engine::BrowserRef& browser) override;
 
+    void OnRenderProcessTerminated(const engine::BrowserRef& browser, engine::ProcessEnd reason) override;
+    void OnFindResult(const engine::BrowserRef& browser, int matches) override;
+
     void OnBeforeDownload(const engine::BrowserRef& browser, const engine::DownloadItem& item,
                           const wxString& suggestedName, engine::DownloadCallbackRef callback) override;
     void OnDownloadUpdated(const engine::BrowserRef& browser, const engine::DownloadItem& item) override;

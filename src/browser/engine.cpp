@@ -10,6 +10,8 @@
 
 #include "engine.h"
 
+#include "page_title.h"
+
 #include <webkit2/webkit2.h>
 
 #include <glib/gstdio.h>
@@ -34,6 +36,8 @@ namespace {
 // Our scripts run in this world: the page's scripts cannot see or change them.
 const char* const scriptWorld = "mgx";
 const char* const frameMessageHandler = "mgxFrame";
+// A page shown in place of another (ShowPlaceholder) reloads through this one.
+const char* const reloadMessageHandler = "mgxReload";
 const char* const browserKey = "mgx-browser";
 
 // Posted from every sub-frame: {k: "start" | "end", u: address, n: window name}.
@@ -88,6 +92,10 @@ public:
         keep([b, f, e](Client& c) { c.OnLoadError(b, f, e); });
     }
     bool OnBeforeContextMenu(const BrowserRef&) override { return false; }
+    void OnRenderProcessTerminated(const BrowserRef& b, ProcessEnd reason) override
+    {
+        keep([b, reason](Client& c) { c.OnRenderProcessTerminated(b, reason); });
+    }
     void OnBeforeDownload(const BrowserRef& b, const DownloadItem& item, const wxString& name,
                           DownloadCallbackRef callback) override
     {
@@ -166,10 +174,14 @@ struct Link {
     WebKitUserContentManager* contentManager = nullptr; // referenced
     // After a failed load the view shows the engine's error at the failed
     // address, where a reload can then bring the page. The error page comes
-    // as a load of its own: no page of the server, so it raises nothing.
-    enum class ErrorPage { None, Requested, Loading } errorPage = ErrorPage::None;
+    // as a load of its own: no page of the server, so it raises nothing, and
+    // its title (which may come after its load) is not the page's either.
+    enum class ErrorPage { None, Requested, Loading, Shown } errorPage = ErrorPage::None;
     std::string errorPageUri;
+    unsigned loads = 0; // main-frame loads started, to tell a load from the next
 };
+
+void onScriptResult(GObject* source, GAsyncResult* result, gpointer data);
 
 WebKitWebView* webView(const Browser& b)
 {
@@ -178,10 +190,38 @@ WebKitWebView* webView(const Browser& b)
 
 // --- Signals of a web view -------------------------------------------------
 
+// A page without a title of its own goes by its address, as in Chromium: a
+// tab would otherwise keep the previous page's title. WebKit may tell the
+// title only after the load has finished; the page's answer to a script
+// comes after it, so an empty title then means the page has none.
+void reportAddressAsTitle(Link* link, const wxString& url)
+{
+    WebKitWebView* view = webView(*link->browser);
+    const gchar* title = webkit_web_view_get_title(view);
+    if (title && *title)
+        return;
+    BrowserRef browser = link->browser;
+    const unsigned load = link->loads;
+    webkit_web_view_evaluate_javascript(view, "document.title", -1, scriptWorld, nullptr, nullptr, onScriptResult,
+        new ScriptCallback([browser, load, url](bool ok, const wxString& documentTitle) {
+            if (!ok || browser->IsClosed())
+                return;
+            WebKitWebView* view = webView(*browser);
+            const Link* link = static_cast<const Link*>(g_object_get_data(G_OBJECT(view), browserKey));
+            if (!link || link->loads != load || link->errorPage != Link::ErrorPage::None)
+                return;
+            const wxString engineTitle = fromUtf8(webkit_web_view_get_title(view));
+            if (!engineTitle.empty() || !documentTitle.empty())
+                return;
+            BrowserAccess::client(*browser)->OnTitleChange(browser, pageTitle(engineTitle, url));
+        }));
+}
+
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
     Link* link = static_cast<Link*>(data);
     if (event == WEBKIT_LOAD_STARTED) {
+        ++link->loads;
         // Any other load (one the user started meanwhile) ends the error page.
         const gchar* uri = webkit_web_view_get_uri(view);
         const bool errorPage = link->errorPage == Link::ErrorPage::Requested && uri && link->errorPageUri == uri;
@@ -189,7 +229,7 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     }
     if (link->errorPage == Link::ErrorPage::Loading) {
         if (event == WEBKIT_LOAD_FINISHED)
-            link->errorPage = Link::ErrorPage::None;
+            link->errorPage = Link::ErrorPage::Shown;
         return;
     }
     BrowserRef browser = link->browser;
@@ -214,6 +254,7 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
             if (WebKitURIResponse* response = webkit_web_resource_get_response(resource))
                 status = static_cast<int>(webkit_uri_response_get_status_code(response));
         client->OnLoadEnd(browser, frame, status);
+        reportAddressAsTitle(link, frame.url);
         break;
     }
     default:
@@ -253,6 +294,10 @@ gboolean onLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* failingUri, G
 
 void onTitleChanged(WebKitWebView* view, GParamSpec*, gpointer data)
 {
+    // The title of a page shown in place of another (an error) is not the page's.
+    const Link::ErrorPage errorPage = static_cast<Link*>(data)->errorPage;
+    if (errorPage == Link::ErrorPage::Loading || errorPage == Link::ErrorPage::Shown)
+        return;
     // WebKit empties the title when a load starts; the new page's title follows.
     const gchar* title = webkit_web_view_get_title(view);
     if (!title || !*title)
@@ -272,6 +317,33 @@ void onClose(WebKitWebView* view, gpointer data)
     BrowserRef browser = static_cast<Link*>(data)->browser;
     if (!BrowserAccess::client(*browser)->DoClose(browser))
         gtk_widget_destroy(GTK_WIDGET(view));
+}
+
+void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data)
+{
+    BrowserRef browser = static_cast<Link*>(data)->browser;
+    ProcessEnd end = ProcessEnd::Crashed;
+    if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT)
+        end = ProcessEnd::OutOfMemory;
+    else if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+        end = ProcessEnd::Ended;
+    BrowserAccess::client(*browser)->OnRenderProcessTerminated(browser, end);
+}
+
+void reportMatches(Link* link, int matches)
+{
+    BrowserRef browser = link->browser;
+    BrowserAccess::client(*browser)->OnFindResult(browser, matches);
+}
+
+void onCountedMatches(WebKitFindController*, guint matches, gpointer data)
+{
+    reportMatches(static_cast<Link*>(data), static_cast<int>(matches));
+}
+
+void onFailedToFind(WebKitFindController*, gpointer data)
+{
+    reportMatches(static_cast<Link*>(data), 0);
 }
 
 void onDestroy(GtkWidget* widget, gpointer data);
@@ -305,10 +377,22 @@ void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 }
 G_GNUC_END_IGNORE_DEPRECATIONS
 
+// As F5 does: the address the placeholder stands for loads again. (Any page
+// may ask: reloading itself is nothing a page could not do anyway.)
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+void onReloadMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data)
+{
+    BrowserRef browser = static_cast<Link*>(data)->browser;
+    if (!browser->IsClosed())
+        webkit_web_view_reload(webView(*browser));
+}
+G_GNUC_END_IGNORE_DEPRECATIONS
+
 WebKitUserContentManager* newContentManager()
 {
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_in_world(manager, frameMessageHandler, scriptWorld);
+    webkit_user_content_manager_register_script_message_handler(manager, reloadMessageHandler);
     WebKitUserScript* script = webkit_user_script_new_for_world(frameScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, scriptWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
@@ -336,7 +420,12 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     g_signal_connect(view, "create", G_CALLBACK(onCreate), link);
     g_signal_connect(view, "close", G_CALLBACK(onClose), link);
     g_signal_connect(view, "destroy", G_CALLBACK(onDestroy), link);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), link);
+    WebKitFindController* finder = webkit_web_view_get_find_controller(view);
+    g_signal_connect(finder, "counted-matches", G_CALLBACK(onCountedMatches), link);
+    g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(onFailedToFind), link);
     g_signal_connect(contentManager, "script-message-received::mgxFrame", G_CALLBACK(onFrameMessage), link);
+    g_signal_connect(contentManager, "script-message-received::mgxReload", G_CALLBACK(onReloadMessage), link);
     return browser;
 }
 
@@ -375,6 +464,7 @@ void onDestroy(GtkWidget* widget, gpointer data)
     Link* link = static_cast<Link*>(data);
     BrowserRef browser = link->browser;
     g_signal_handlers_disconnect_by_data(widget, link);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(WEBKIT_WEB_VIEW(widget)), link);
     g_signal_handlers_disconnect_by_data(link->contentManager, link);
     g_object_unref(link->contentManager);
     g_object_set_data(G_OBJECT(widget), browserKey, nullptr);
@@ -844,6 +934,20 @@ void Browser::StopLoad()
         webkit_web_view_stop_loading(webView(*this));
 }
 
+void Browser::ShowPlaceholder(const wxString& html, const wxString& url)
+{
+    if (!widget_ || html.empty())
+        return;
+    WebKitWebView* view = webView(*this);
+    Link* link = static_cast<Link*>(g_object_get_data(G_OBJECT(view), browserKey));
+    const std::string address = url.empty() ? std::string("about:blank") : utf8(url);
+    // Loaded as the error page of a failed load is: a load of its own that
+    // raises nothing, and a reload that brings back the address.
+    link->errorPage = Link::ErrorPage::Requested;
+    link->errorPageUri = address;
+    webkit_web_view_load_alternate_html(view, utf8(html).c_str(), address.c_str(), nullptr);
+}
+
 void Browser::ExecuteJavaScript(const wxString& code)
 {
     if (widget_ && !code.empty())
@@ -949,6 +1053,38 @@ void Browser::Find(const wxString& text, bool forward, bool matchCase, bool find
     if (!matchCase)
         options |= WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE;
     webkit_find_controller_search(finder, utf8(text).c_str(), options, G_MAXUINT);
+}
+
+void Browser::FindInPage(const wxString& text, bool forward)
+{
+    if (!widget_)
+        return;
+    if (text.empty()) {
+        StopFinding();
+        return;
+    }
+    WebKitFindController* finder = webkit_web_view_get_find_controller(webView(*this));
+    if (text == findText_) {
+        if (forward)
+            webkit_find_controller_search_next(finder);
+        else
+            webkit_find_controller_search_previous(finder);
+        return;
+    }
+    findText_ = text;
+    guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+    if (!forward)
+        options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
+    const std::string needle = utf8(text);
+    webkit_find_controller_search(finder, needle.c_str(), options, G_MAXUINT);
+    webkit_find_controller_count_matches(finder, needle.c_str(), options, G_MAXUINT);
+}
+
+void Browser::StopFinding()
+{
+    findText_.clear();
+    if (widget_)
+        webkit_find_controller_search_finish(webkit_web_view_get_find_controller(webView(*this)));
 }
 
 void Browser::Print()

@@ -88,6 +88,13 @@ public:
 };
 using DownloadCallbackRef = std::shared_ptr<DownloadCallback>;
 
+// Why the web process that showed a browser's pages ended.
+enum class ProcessEnd {
+    Crashed,     // it crashed or was killed
+    OutOfMemory, // the engine ended it for using too much memory
+    Ended,       // the program asked the engine to end it
+};
+
 // Receives a string the engine delivers later (page source or text).
 class StringVisitor {
 public:
@@ -131,6 +138,14 @@ public:
 
     // Context menu: true shows no menu at all.
     virtual bool OnBeforeContextMenu(const BrowserRef& browser) = 0;
+
+    // The web process behind the browser ended: its page is gone, and the
+    // browser shows nothing until it loads again.
+    virtual void OnRenderProcessTerminated(const BrowserRef&, ProcessEnd) {}
+
+    // How many times the text of the last FindInPage is in the page; 0 when
+    // it is not there.
+    virtual void OnFindResult(const BrowserRef&, int /*matches*/) {}
 
     // Downloads started by the browser's pages.
     virtual void OnBeforeDownload(const BrowserRef& browser, const DownloadItem& item,
@@ -180,6 +195,11 @@ public:
     void Reload();
     void ReloadIgnoreCache();
     void StopLoad();
+    // Shows html in place of the page at url: a reload loads url again, and
+    // so does the script window.webkit.messageHandlers.mgxReload.postMessage(0)
+    // run in it. Its load is reported to nobody (no load, title or history
+    // event).
+    void ShowPlaceholder(const wxString& html, const wxString& url);
 
     // Runs a script in the main frame's page; no result comes back.
     void ExecuteJavaScript(const wxString& code);
@@ -202,6 +222,12 @@ public:
     double GetZoomFactor() const;
 
     void Find(const wxString& text, bool forward, bool matchCase, bool findNext);
+    // Finds text ignoring case, going round at either end, and highlights
+    // it: a text other than the last one starts a new search and has its
+    // matches counted (Client::OnFindResult), the same text moves to its next
+    // or previous match. An empty text, like StopFinding, ends the search.
+    void FindInPage(const wxString& text, bool forward);
+    void StopFinding();
 
     // Prints through the engine's print dialog.
     void Print();
@@ -221,6 +247,7 @@ private:
     ClientRef client_;         // serves the browser's callbacks
     ClientRef host_;           // shows a popup's browser, when another client does
     bool loadFailed_ = false;  // the current load failed: its end is not a load end
+    wxString findText_;        // the text FindInPage looks for; "" when not finding
 };
 
 } // namespace mgx::engine

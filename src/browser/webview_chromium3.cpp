@@ -405,6 +405,18 @@ long wxWebViewChromium::Find(const wxString& text, int)
     return wxNOT_FOUND;
 }
 
+void wxWebViewChromium::FindInPage(const wxString& text, bool forward)
+{
+    if (const engine::BrowserRef b = browser())
+        b->FindInPage(text, forward);
+}
+
+void wxWebViewChromium::StopFinding()
+{
+    if (const engine::BrowserRef b = browser())
+        b->StopFinding();
+}
+
 void wxWebViewChromium::DoSetPage(const wxString& html, const wxString& baseUrl)
 {
     if (const engine::BrowserRef b = browser())

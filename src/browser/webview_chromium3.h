@@ -7,6 +7,7 @@
 
 #include "download_events.h"
 #include "engine.h"
+#include "find_events.h"
 #include "navigation_history.h"
 
 #include <wx/webview.h>
@@ -106,6 +107,14 @@ public:
 
     void* GetNativeBackend() const override;
     long Find(const wxString& text, int flags = wxWEBVIEW_FIND_DEFAULT) override;
+
+    // Finds text in the page, ignoring case and going round at either end,
+    // highlighting it: a text other than the last starts a new search, whose
+    // matches EVT_FIND_RESULT counts; the same text goes to its next (forward)
+    // or previous match. Find keeps the toolkit's behaviour.
+    void FindInPage(const wxString& text, bool forward = true);
+    // Ends the search and its highlighting.
+    void StopFinding();
 
     // Asks where to save the page as a PDF file, prints it there and logs
     // the outcome. Returns at once.

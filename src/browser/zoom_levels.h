@@ -12,5 +12,14 @@ namespace mgx {
 bool zoomLevelOf(wxWebViewZoom step, double& level);
 
 double zoomFactorOf(double level);
+// The level of a factor; 0 for a factor that is not above 0.
+double zoomLevelOfFactor(double factor);
+
+// Zooming in and out by key press: the level one half step (as the
+// toolkit's steps lie) above (direction > 0) or below the given one, which
+// need not lie on a step, kept between these two (about 25 % and 470 %).
+constexpr double minZoomLevel = -7.5;
+constexpr double maxZoomLevel = 8.5;
+double steppedZoomLevel(double level, int direction);
 
 } // namespace mgx

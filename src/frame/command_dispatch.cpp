@@ -4,6 +4,7 @@
 #include "logic_frame.h"
 
 #include "command_table.h"
+#include "find_bar.h"
 #include "process.h"
 #include "commands_servers.h"
 #include "webview_chromium3.h"
@@ -13,6 +14,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/platinfo.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/versioninfo.h>
 #include <wx/webview.h>
@@ -50,6 +52,8 @@ void LogicFrame::installCommandTable()
         entries.emplace_back(shortcut.flags, shortcut.keyCode, shortcut.id);
         (*commandMap)[shortcut.id] = shortcut.command;
     }
+    for (const FindKey& key : findKeys())
+        entries.emplace_back(key.flags, key.keyCode, key.id);
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
 }
 
@@ -69,6 +73,19 @@ void LogicFrame::dispatchCommand(int id)
         return;
     case CommandKind::Named:
         break;
+    }
+
+    // The clipboard keys typed in the find bar are the field's.
+    if (findBar && findBar->IsShown() && wxWindow::FindFocus() == findBar->field()) {
+        wxTextCtrl* field = findBar->field();
+        if (command == "CUT")
+            field->Cut();
+        else if (command == "COPY")
+            field->Copy();
+        else if (command == "PASTE")
+            field->Paste();
+        if (command == "CUT" || command == "COPY" || command == "PASTE")
+            return;
     }
 
     wxWindow* page = notebook->GetSelection() == wxNOT_FOUND ? nullptr : notebook->GetPage(notebook->GetSelection());
@@ -91,7 +108,30 @@ void LogicFrame::dispatchCommand(int id)
     } else if (command == "PASTE") {
         if (view && view->CanPaste())
             view->Paste();
-    } else if (command == "HELP") {
+    } else if (command == "RELOAD") {
+        if (view)
+            view->Reload();
+    } else if (command == "RELOAD_NOCACHE") {
+        if (view)
+            view->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+    } else if (command == "BACK") {
+        if (view && view->CanGoBack())
+            view->GoBack();
+    } else if (command == "FORWARD") {
+        if (view && view->CanGoForward())
+            view->GoForward();
+    } else if (command == "FIND")
+        showFindBar();
+    else if (command == "ZOOM_IN")
+        zoomPage(1);
+    else if (command == "ZOOM_OUT")
+        zoomPage(-1);
+    else if (command == "ZOOM_RESET")
+        zoomPage(0);
+    else if (command == "NEXT_TAB")
+        selectTab(1);
+    else if (command == "PREVIOUS_TAB")
+        selectTab(-1); else if (command == "HELP") {
         // Nothing: the web application has its own help.
     } else if (command == "PRINT") {
         if (view)

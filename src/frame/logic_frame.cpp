@@ -1,8 +1,10 @@
 #include "logic_frame.h"
 
+#include "command_table.h"
 #include "commands_maintenance.h"
 #include "description_reader.h"
 #include "download_events.h"
+#include "find_events.h"
 #include "globals.h"
 #include "language_dialog.h"
 #include "ribbon_hover.h"
@@ -27,6 +29,9 @@ wxBEGIN_EVENT_TABLE(LogicFrame, wxFrame)
     EVT_CLOSE(LogicFrame::onClose)
     EVT_MENU(1000, LogicFrame::onQuit)
     EVT_MENU(1001, LogicFrame::onAbout)
+    EVT_MENU(findNextId, LogicFrame::onFindAgain)
+    EVT_MENU(findPreviousId, LogicFrame::onFindAgain)
+    EVT_COMMAND(wxID_ANY, EVT_FIND_RESULT, LogicFrame::onFindResult)
     EVT_MENU(wxID_ANY, LogicFrame::onCommandEvent)
     EVT_BUTTON(wxID_ANY, LogicFrame::onCommandEvent)
     EVT_RIBBONBUTTONBAR_CLICKED(wxID_ANY, LogicFrame::onRibbonButtonClicked)
@@ -73,7 +78,7 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title)
                                  wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
                                      wxAUI_NB_TAB_EXTERNAL_MOVE | wxAUI_NB_SCROLL_BUTTONS |
                                      wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_BUTTON |
-                                     wxAUI_NB_CLOSE_ON_ALL_TABS | wxBORDER_NONE);
+                                     wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_MIDDLE_CLICK_CLOSE | wxBORDER_NONE);
     notebook->SetArtProvider(new vtcAuiTabArt);
     sizer->Add(notebook, 1, wxEXPAND);
 
@@ -193,6 +198,7 @@ void LogicFrame::onPageChanged(wxAuiNotebookEvent& event)
 {
     const int selection = event.GetSelection();
     SetTitle(selection >= 0 ? notebook->GetPageText(selection) : wxString());
+    findFollowsSelection(event.GetOldSelection());
 }
 
 void LogicFrame::onPageClosed(wxAuiNotebookEvent& WXUNUSED(event))

@@ -33,6 +33,7 @@ namespace mgx {
 
 class DescriptionReader;
 struct DescriptionReading;
+class FindBar;
 struct RibbonModel;
 
 class LogicFrame : public wxFrame {
@@ -71,6 +72,17 @@ public:
     void closeAllTabs();
     // The selected tab's web view; null without one.
     wxWebView* currentWebView() const;
+    // Selects the tab step places after (before, when negative) the selected
+    // one, in the order the tabs are shown, going round at either end.
+    void selectTab(int step);
+    // Zooms the current page one step in (direction > 0) or out; 0 resets.
+    void zoomPage(int direction);
+
+    // The find bar (page_find.cpp): "FIND" shows it, Escape or its close button
+    // hides it; null until first shown.
+    void showFindBar();
+    void closeFindBar();
+    FindBar* getFindBar() const { return findBar; }
 
     // The command "LANG".
     void onLanguage();
@@ -122,6 +134,14 @@ private:
     void onRibbonHelp(wxRibbonBarEvent& event);
     void onPageChanged(wxAuiNotebookEvent& event);
     void onPageClosed(wxAuiNotebookEvent& event);
+    void onFindAgain(wxCommandEvent& event);
+    void onFindResult(wxCommandEvent& event);
+    // Runs the text search of the find bar in the current page.
+    void findInPage(const wxString& text, bool forward);
+    // An open find bar searches the newly selected page, not the old one.
+    void findFollowsSelection(int oldSelection);
+    // An open find bar searches a page of the selected tab again once loaded.
+    void findAfterLoad(wxObject* loadedView);
 
     wxAuiManager auiManager;
     wxAuiPaneInfo centrePane;
@@ -137,6 +157,7 @@ private:
     std::unique_ptr<DescriptionReader> reader; // made at the first download
     int readingsPending = 0;
     unsigned long readingsApplied = 0;
+    FindBar* findBar = nullptr; // below the notebook once made
 
     wxDECLARE_EVENT_TABLE();
 };

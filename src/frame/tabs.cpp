@@ -3,10 +3,13 @@
 // own functions getPage and showDialog.
 #include "logic_frame.h"
 
+#include "command_table.h"
 #include "globals.h"
 #include "page_scripts.h"
 #include "server_connection.h"
+#include "tab_caption.h"
 #include "webview_chromium3.h"
+#include "zoom_levels.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/ribbon/bar.h>
@@ -34,6 +37,32 @@ wxWebView* LogicFrame::currentWebView() const
     if (selection == wxNOT_FOUND)
         return nullptr;
     return wxDynamicCast(notebook->GetPage(selection), wxWebView);
+}
+
+void LogicFrame::selectTab(int step)
+{
+    const int selection = notebook->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return;
+    // Tabs can be dragged into another order, or into a row of their own:
+    // go by the row that shows the selected tab.
+    wxAuiTabCtrl* row = nullptr;
+    int shown = 0;
+    if (!notebook->FindTab(notebook->GetPage(selection), &row, &shown) || !row)
+        return;
+    const int next = wrappedIndex(shown, static_cast<int>(row->GetPageCount()), step);
+    wxWindow* page = row->GetWindowFromIdx(next);
+    if (page && next != shown)
+        notebook->SetSelection(notebook->GetPageIndex(page));
+}
+
+void LogicFrame::zoomPage(int direction)
+{
+    wxWebView* view = currentWebView();
+    if (!view)
+        return;
+    const double level = direction == 0 ? 0.0 : steppedZoomLevel(zoomLevelOfFactor(view->GetZoomFactor()), direction);
+    view->SetZoomFactor(static_cast<float>(zoomFactorOf(level)));
 }
 
 void LogicFrame::addTab(const wxString& address, const wxString& title, bool relativeToServer)
@@ -118,15 +147,14 @@ void LogicFrame::onTitleChanged(wxWebViewEvent& event)
     wxWebView* view = currentWebView();
     if (!view || view != event.GetEventObject())
         return;
-    wxString text = event.GetString();
-    if (text.Contains("/"))
-        text = appName;
+    const wxString text = tabCaption(event.GetString(), appName);
     notebook->SetPageText(notebook->GetPageIndex(view), text);
     SetTitle(text);
 }
 
-void LogicFrame::onPageLoaded(wxWebViewEvent& WXUNUSED(event))
+void LogicFrame::onPageLoaded(wxWebViewEvent& event)
 {
+    findAfterLoad(event.GetEventObject());
     if (!ribbon)
         return;
     wxWebView* view = currentWebView();

@@ -54,5 +54,27 @@ TEST(ZoomLevels, StepsAreChromiumLevelsOfTwentyPercent)
     EXPECT_DOUBLE_EQ(zoomFactorOf(0.5), std::sqrt(1.2));
 }
 
+TEST(ZoomLevels, KeysStepHalfALevelWithinLimits)
+{
+    const struct {
+        double level;
+        int direction;
+        double next;
+    } cases[] = {
+        {0.0, 1, 0.5},   {0.0, -1, -0.5},  {0.5, 1, 1.0},     {-0.5, 1, 0.0},
+        {0.3, 1, 0.5},   {0.3, -1, 0.0},   {-0.3, -1, -0.5},  {-0.3, 1, 0.0}, // off a step: to the nearest one that way
+        {8.5, 1, 8.5},   {8.2, 1, 8.5},    {-7.5, -1, -7.5},  {-7.4, -1, -7.5},
+        {20.0, -1, 8.5}, {-20.0, 1, -7.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(steppedZoomLevel(c.level, c.direction), c.next) << c.level << " " << c.direction;
+    // The level of a factor read back from the engine, a hair off its step.
+    EXPECT_DOUBLE_EQ(steppedZoomLevel(zoomLevelOfFactor(static_cast<float>(zoomFactorOf(1.5))), 1), 2.0);
+    EXPECT_DOUBLE_EQ(steppedZoomLevel(zoomLevelOfFactor(static_cast<float>(zoomFactorOf(-1.5))), -1), -2.0);
+    EXPECT_NEAR(zoomLevelOfFactor(1.2), 1.0, 1e-12);
+    EXPECT_EQ(zoomLevelOfFactor(0.0), 0.0);
+    EXPECT_EQ(zoomLevelOfFactor(-1.0), 0.0);
+}
+
 } // namespace
 } // namespace mgx

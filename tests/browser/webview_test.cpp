@@ -66,6 +66,23 @@ TEST_F(WebViewTest, LoadRaisesNavigatingNavigatedLoadedInOrderAndTheTitle)
     EXPECT_EQ(view->GetCurrentURL(), url("/a.html"));
 }
 
+TEST_F(WebViewTest, APageWithoutATitleGoesByItsAddress)
+{
+    ASSERT_TRUE(load("/a.html"));
+    ASSERT_TRUE(pumpUntil([&] { return view->GetCurrentTitle() == "A"; }));
+    ASSERT_TRUE(load("/untitled.html"));
+    EXPECT_TRUE(pumpUntil([&] { return view->GetCurrentTitle() == url("/untitled.html"); }))
+        << view->GetCurrentTitle().utf8_string();
+    const auto titles = events->of(wxEVT_WEBVIEW_TITLE_CHANGED);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles.back().string, url("/untitled.html"));
+    // A titled page after it has its own title only.
+    ASSERT_TRUE(load("/b.html"));
+    EXPECT_TRUE(pumpUntil([&] { return view->GetCurrentTitle() == "B"; }));
+    pumpFor(300);
+    EXPECT_EQ(events->of(wxEVT_WEBVIEW_TITLE_CHANGED).size(), 3u);
+}
+
 TEST_F(WebViewTest, TheSameTitleTwiceRaisesOneEvent)
 {
     ASSERT_TRUE(load("/same1.html"));

@@ -37,6 +37,22 @@ constexpr Point simpleMenuInvoices{87, 55}; // "Factures", sid "/invoices"
 // The link "Menu simplifié" on the page /menus.
 constexpr Point simpleMenuLink{117, 233};
 
+// Browsing inside the pages (the start page, then the invoices).
+constexpr Point pageBlank{700, 450};      // an empty part of the start page
+constexpr Point invoices{159, 55};        // ribbon "Factures", sid "/invoices"
+constexpr Point firstInvoice{73, 238};    // first number in the list of /invoices
+constexpr Point previewHere{316, 312};    // "Ouvrir l'aperçu dans cet onglet" on /invoice: a plain link
+// The find bar below the tabs (Ctrl+F): its field, and where it shows the count.
+constexpr Point findField{215, 609};
+constexpr Rect findCount{530, 598, 400, 22};
+constexpr Rgb findBarBackground{200, 220, 255};
+constexpr Rgb findNothingFound{255, 204, 204};
+// The page shown when the web process of a tab has ended: its background and button.
+constexpr Rgb stoppedPageBackground{253, 241, 228};
+constexpr Point stoppedReload{144, 303};
+// The first tab of the notebook (tabs below the pages).
+constexpr Point firstTab{40, 611};
+
 // The row of page tabs, without the ribbon's own buttons at either end
 // (at the right in French, at the left in Arabic).
 constexpr Rect ribbonTabRow(int windowWidth)

@@ -43,7 +43,7 @@ TEST_F(FrameTest, BuiltInTheDocumentedShape)
     EXPECT_EQ(notebook->GetParent(), panel);
     const long style = wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_EXTERNAL_MOVE |
                        wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_BUTTON |
-                       wxAUI_NB_CLOSE_ON_ALL_TABS;
+                       wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_MIDDLE_CLICK_CLOSE;
     EXPECT_EQ(notebook->GetWindowStyleFlag() & style, style);
     EXPECT_FALSE(notebook->GetWindowStyleFlag() & (wxAUI_NB_TOP | wxAUI_NB_TAB_FIXED_WIDTH));
     EXPECT_EQ(notebook->GetBorder(), wxBORDER_NONE);
@@ -72,7 +72,9 @@ TEST_F(FrameTest, BuiltInTheDocumentedShape)
     const std::map<int, wxString> shortcuts = {
         {2103, "PRINT"}, {2101, "COPY"}, {2100, "CUT"}, {2102, "PASTE"}, {wxID_HELP, "HELP"},
         {2105, "CLOSE_CURRENT_TAB"}, {2106, "CLOSE_ALL_TABS"}, {2104, "ADD_TAB"}, {2107, "SETUP"},
-        {2108, "CLEAN_CACHE"}};
+        {2108, "CLEAN_CACHE"}, {2109, "RELOAD"}, {2110, "RELOAD_NOCACHE"}, {2111, "BACK"}, {2112, "FORWARD"},
+        {2113, "FIND"}, {2114, "ZOOM_IN"}, {2115, "ZOOM_OUT"}, {2116, "ZOOM_RESET"}, {2117, "NEXT_TAB"},
+        {2118, "PREVIOUS_TAB"}};
     const std::map<int, wxString> commands(frame->getCommandMap().begin(), frame->getCommandMap().end());
     EXPECT_EQ(commands, shortcuts);
 }

@@ -1,6 +1,7 @@
 // The ribbon built in a real frame from the fixture descriptions: ids,
 // commandMap, skipped and destroyed controls, hidden pages, messages and
 // rebuilds.
+#include "command_table.h"
 #include "control_ids.h"
 #include "frame_fixture.h"
 #include "interface_text.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 using namespace mgx;
 using mgx::test::FrameTest;
@@ -26,6 +28,15 @@ using mgx::test::faultsMessages;
 using mgx::test::fixtureText;
 
 namespace {
+
+// The entries the keyboard shortcuts put in commandMap: one per id.
+size_t shortcutCommands()
+{
+    std::set<int> ids;
+    for (const Shortcut& shortcut : keyboardShortcuts())
+        ids.insert(shortcut.id);
+    return ids.size();
+}
 
 class RibbonBuilderTest : public FrameTest {
 protected:
@@ -213,7 +224,7 @@ TEST_F(RibbonBuilderTest, RebuildsReplaceThePagesAndTheirCommands)
     EXPECT_EQ(commandsFrom(first), (std::map<int, wxString>{{base - first + 1, "#nouveau-document"},
                                                             {base - first + 2, "/factures"},
                                                             {base - first + 3, "PRINT"}}));
-    EXPECT_EQ(frame->getCommandMap().size(), 10u + 3u); // shortcuts, then the last reading
+    EXPECT_EQ(frame->getCommandMap().size(), shortcutCommands() + 3u); // shortcuts, then the last reading
     EXPECT_EQ(appName, "Logic Gestion");
 
     // Still one ribbon, still at the top of the content sizer.
@@ -253,7 +264,7 @@ TEST_F(RibbonBuilderTest, HundredsOfRebuildsStayBounded)
             windows = std::max(windows.value_or(0), count);
         ASSERT_LE(count, *windows);
         ASSERT_EQ(frame->getRibbon()->GetPageCount(), 2u);
-        ASSERT_EQ(frame->getCommandMap().size(), 10u + 5u);
+        ASSERT_EQ(frame->getCommandMap().size(), shortcutCommands() + 5u);
 
         notebook->AddPage(new wxWindow(notebook, wxID_ANY), "Onglet", true);
         const size_t tabs = notebook->GetPageCount();

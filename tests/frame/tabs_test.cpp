@@ -4,6 +4,7 @@
 #include "browser_test_support.h"
 #include "descriptor.h"
 #include "engine_startup.h"
+#include "find_bar.h"
 #include "free_port.h"
 #include "globals.h"
 #include "interface_download.h"
@@ -19,9 +20,11 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/config.h>
+#include <wx/textctrl.h>
 #include <wx/ribbon/bar.h>
 #include <wx/utils.h>
 
+#include <cmath>
 #include <csignal>
 #include <thread>
 
@@ -316,6 +319,87 @@ TEST_F(TabsTest, CommandsOnTabs)
     mgx::test::pumpFor(300);
     EXPECT_LT(log.find("CALL getPage /customers", from), 0);
     EXPECT_EQ(notebook->GetPageCount(), 0u);
+}
+
+TEST_F(TabsTest, PageWithoutATitleGoesByTheTitleRule)
+{
+    AccessLog log;
+    openStartTab(log);
+    ASSERT_TRUE(pumpUntil([&] { return notebook->GetPageText(0) == "Accueil"; }));
+    wxWebView* view = frame->currentWebView();
+    // A plain text file has no title: the tab must not keep "Accueil".
+    view->LoadURL(mgx::serverUrl() + "/robots.txt");
+    ASSERT_TRUE(pumpUntil([&] { return view->GetCurrentURL().EndsWith("/robots.txt") && !view->IsBusy(); }));
+    EXPECT_TRUE(pumpUntil([&] { return notebook->GetPageText(0) == mgx::appName; })) << utf8(notebook->GetPageText(0));
+    EXPECT_EQ(view->GetCurrentTitle(), view->GetCurrentURL());
+
+    // Back (Alt+Left) and forward (Alt+Right) bring the titles with them.
+    frame->dispatchCommand(2111);
+    EXPECT_TRUE(pumpUntil([&] { return notebook->GetPageText(0) == "Accueil"; })) << utf8(notebook->GetPageText(0));
+    frame->dispatchCommand(2112);
+    EXPECT_TRUE(pumpUntil([&] { return view->GetCurrentURL().EndsWith("/robots.txt"); }));
+    EXPECT_TRUE(pumpUntil([&] { return notebook->GetPageText(0) == mgx::appName; }));
+}
+
+TEST_F(TabsTest, FindBarCountsTheMatchesOfTheSelectedPage)
+{
+    AccessLog log;
+    openStartTab(log);
+    frame->dispatchCommand(2113); // Ctrl+F
+    mgx::FindBar* bar = frame->getFindBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsShown());
+    // The start page says "factures" three times; case does not matter.
+    const struct {
+        const char* text;
+        const wchar_t* count;
+    } searches[] = {{"FACTURES", L"3 r\u00e9sultats"}, {"Bienvenue", L"1 r\u00e9sultat"}, {"zzqx", L"Aucun r\u00e9sultat"}};
+    for (const auto& search : searches) {
+        bar->field()->SetValue(search.text);
+        EXPECT_TRUE(pumpUntil([&] { return bar->matchesShown() == search.count; }))
+            << search.text << ": " << utf8(bar->matchesShown());
+    }
+    // A new tab is searched too once loaded.
+    bar->field()->SetValue("voir les");
+    EXPECT_TRUE(pumpUntil([&] { return bar->matchesShown() == L"2 r\u00e9sultats"; })) << utf8(bar->matchesShown());
+    openStartTab(log);
+    ASSERT_EQ(notebook->GetPageCount(), 2u);
+    EXPECT_TRUE(pumpUntil([&] { return bar->matchesShown() == L"2 r\u00e9sultats"; })) << utf8(bar->matchesShown());
+    frame->closeFindBar();
+    EXPECT_FALSE(bar->IsShown());
+    // Without a tab, nothing to find.
+    frame->closeAllTabs();
+    frame->dispatchCommand(2113);
+    bar->field()->SetValue("x");
+    EXPECT_EQ(bar->matchesShown(), L"Aucun r\u00e9sultat");
+}
+
+TEST_F(TabsTest, TabAndZoomCommands)
+{
+    AccessLog log;
+    for (int i = 0; i < 3; ++i)
+        openStartTab(log);
+    ASSERT_EQ(notebook->GetSelection(), 2);
+    const struct {
+        int id;
+        int selection;
+    } steps[] = {{2117, 0}, {2117, 1}, {2118, 0}, {2118, 2}}; // NEXT_TAB, PREVIOUS_TAB
+    for (const auto& step : steps) {
+        frame->dispatchCommand(step.id);
+        EXPECT_EQ(notebook->GetSelection(), step.selection) << step.id;
+    }
+
+    wxWebView* view = frame->currentWebView();
+    const struct {
+        int id;
+        double factor;
+    } zooms[] = {{2114, std::sqrt(1.2)}, {2114, 1.2}, {2115, std::sqrt(1.2)}, {2116, 1.0}, {2115, 1 / std::sqrt(1.2)}};
+    for (const auto& zoom : zooms) {
+        frame->dispatchCommand(zoom.id);
+        EXPECT_NEAR(view->GetZoomFactor(), zoom.factor, 1e-4) << zoom.id;
+    }
+    // The other tabs keep their size.
+    EXPECT_NEAR(wxDynamicCast(notebook->GetPage(0), wxWebView)->GetZoomFactor(), 1.0, 1e-4);
 }
 
 } // namespace

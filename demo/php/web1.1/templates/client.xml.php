@@ -62,6 +62,13 @@
           </dropButton>
           <dropButton label="Diagnostic" img="debug" sid="/debug" debug="true"/>
         </panel>
+        <panel label="Navigation" img="pn_tabs">
+          <button label="Page précédente" img="tab_close" sid="BACK"/>
+          <button label="Page suivante" img="tab_new" sid="FORWARD"/>
+          <button label="Actualiser" img="clean_client" sid="RELOAD"/>
+          <button label="Rechercher" img="menus" sid="FIND"/>
+          <button label="Onglet suivant" img="tab_new" sid="NEXT_TAB"/>
+        </panel>
         <panel label="Débogage" img="pn_debug" debug="true">
           <button label="Journal SQL" img="debug" sid="/debug/sql"/>
           <button label="Variables" img="debug" sid="/debug/vars"/>

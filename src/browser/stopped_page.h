@@ -1,0 +1,15 @@
+#pragma once
+// The page a tab shows when the web process that showed its page has ended:
+// what happened, in the chosen language, and a button that loads the page
+// again.
+
+#include "engine.h"
+
+#include <wx/string.h>
+
+namespace mgx {
+
+// The page's HTML, its texts passed through translate; right to left in Arabic.
+wxString stoppedPageHtml(engine::ProcessEnd reason);
+
+} // namespace mgx

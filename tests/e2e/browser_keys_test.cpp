@@ -1,0 +1,379 @@
+// The browser keys of the real program, typed with the keyboard focus inside
+// the page, and a web process killed under its tabs, on a demo stack that the
+// suite starts once.
+#include "demo_install.h"
+#include "demo_layout.h"
+#include "mgx_run.h"
+#include "process_sweep.h"
+#include "screen_image.h"
+#include "session.h"
+#include "user_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+namespace mgx::e2e {
+namespace {
+
+[[maybe_unused]] testing::Environment* const session = testing::AddGlobalTestEnvironment(new Session);
+
+const Desktop& desktop()
+{
+    return Session::desktop();
+}
+
+// The page above the tab row, wherever the find bar puts that row.
+constexpr Rect pageArea{8, 135, 1008, 400};
+
+bool near(Rgb a, Rgb b, int tolerance = 6)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// The engine's web processes that serve the program's pages.
+std::set<pid_t> webProcessesOf(pid_t program)
+{
+    const std::vector<ProcessInfo> all = listProcesses();
+    const auto parentOf = [&](pid_t pid) {
+        for (const ProcessInfo& p : all)
+            if (p.pid == pid)
+                return p.ppid;
+        return pid_t(0);
+    };
+    std::set<pid_t> found;
+    for (const ProcessInfo& p : all) {
+        if (p.exe.size() < 17 || p.exe.compare(p.exe.size() - 17, 17, "/WebKitWebProcess") != 0)
+            continue;
+        for (pid_t up = p.ppid; up > 1; up = parentOf(up))
+            if (up == program) {
+                found.insert(p.pid);
+                break;
+            }
+    }
+    return found;
+}
+
+class BrowserKeys : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        try {
+            install = std::make_unique<DemoInstall>(DemoInstall::Kind::Server);
+            install->startStack();
+        } catch (const std::exception& e) {
+            setupError = e.what();
+            install.reset();
+        }
+    }
+    static void TearDownTestSuite() { install.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(install) << setupError;
+        log = std::make_unique<AccessLog>(install->accessLog());
+        profile = std::make_unique<UserProfile>(
+            install->scratch(std::string("user-") + testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+
+    void TearDown() override { mgx.reset(); }
+
+    void startShell()
+    {
+        const size_t mark = log->mark();
+        mgx = std::make_unique<MgxRun>(*install, *profile);
+        ASSERT_TRUE(mgx->waitForFrame()) << mgx->describe();
+        const auto startPage = log->waitFor("REQ GET /", mark);
+        ASSERT_TRUE(startPage) << log->since(mark) << mgx->describe();
+        ASSERT_TRUE(log->waitFor("CALL hideBanner", *startPage)) << log->since(mark);
+    }
+
+    void click(layout::Point at) const { ASSERT_TRUE(desktop().clickIn(mgx->frame(), at.x, at.y)); }
+
+    // Keys go to the window that has the focus: the page, once clicked.
+    void keys(const std::string& combination) const { ASSERT_TRUE(desktop().key(combination)); }
+
+    // Puts the keyboard focus inside the page of the selected tab.
+    void focusPage() const
+    {
+        ASSERT_TRUE(desktop().focus(mgx->frame()));
+        click(layout::pageBlank);
+    }
+
+    std::optional<ScreenImage> screenshot(const std::string& label) const
+    {
+        const std::string path = Session::screenshotPath(label);
+        if (!desktop().screenshot(mgx->frame(), path))
+            return std::nullopt;
+        return ScreenImage::load(path);
+    }
+
+    // Waits until the screenshot shows what `shows` looks for.
+    bool screenShows(const std::string& label, const std::function<bool(const ScreenImage&)>& shows) const
+    {
+        return waitUntil(
+            [&] {
+                const std::optional<ScreenImage> image = screenshot(label);
+                return image && shows(*image);
+            },
+            15000ms, 300ms);
+    }
+
+    // A page load of the start page: the request, then the banner call of its load.
+    bool startPageLoads(size_t mark) const
+    {
+        const auto request = log->waitFor("REQ GET /", mark);
+        return request && log->waitFor("CALL hideBanner", *request);
+    }
+
+    // An entry beginning with `prefix`, at or after `from`.
+    bool entryBeginning(const std::string& prefix, size_t from) const
+    {
+        const std::vector<std::string> entries = log->entries();
+        for (size_t i = from; i < entries.size(); ++i)
+            if (entries[i].rfind(prefix, 0) == 0)
+                return true;
+        return false;
+    }
+
+    // Clicks until the click leads to a request beginning with `prefix`
+    // (the page may not have drawn the link yet).
+    bool clickUntilRequest(layout::Point at, const std::string& prefix) const
+    {
+        const size_t mark = log->mark();
+        return waitUntil(
+            [&] {
+                desktop().clickIn(mgx->frame(), at.x, at.y);
+                return waitUntil([&] { return entryBeginning(prefix, mark); }, 2000ms);
+            },
+            30000ms);
+    }
+
+    // Ctrl+N: a new selected tab on the start page.
+    void addTab() const
+    {
+        const size_t mark = log->mark();
+        ASSERT_TRUE(desktop().focus(mgx->frame()));
+        keys("ctrl+n");
+        ASSERT_TRUE(startPageLoads(mark)) << "Ctrl+N opened no tab\n" << log->since(mark);
+    }
+
+    // Whether the ribbon's "Clients" reaches the selected tab as a call of
+    // the page (an ordinary page), or as a load of its own (a print preview).
+    enum class Answer { PageCall, Load, Nothing };
+    Answer customersAnswer() const
+    {
+        const size_t mark = log->mark();
+        if (!desktop().clickIn(mgx->frame(), layout::customers.x, layout::customers.y))
+            return Answer::Nothing;
+        if (!log->waitFor("REQ GET /customers", mark, 15000ms))
+            return Answer::Nothing;
+        return log->find("CALL getPage /customers", mark) ? Answer::PageCall : Answer::Load;
+    }
+
+    static std::unique_ptr<DemoInstall> install;
+    static std::string setupError;
+    std::unique_ptr<AccessLog> log;
+    std::unique_ptr<UserProfile> profile;
+    std::unique_ptr<MgxRun> mgx;
+};
+
+std::unique_ptr<DemoInstall> BrowserKeys::install;
+std::string BrowserKeys::setupError;
+
+TEST_F(BrowserKeys, ReloadBackForwardAndTabsFromInsideThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_NO_FATAL_FAILURE(focusPage());
+    for (const char* reload : {"F5", "ctrl+r", "ctrl+shift+r", "ctrl+F5"}) {
+        const size_t mark = log->mark();
+        keys(reload);
+        EXPECT_TRUE(startPageLoads(mark)) << reload << " did not reload\n" << log->since(mark);
+    }
+
+    // A page of its own in the tab: the invoices, one invoice, then its
+    // preview through a plain link.
+    ASSERT_TRUE(clickUntilRequest(layout::invoices, "REQ GET /invoices")) << log->since(0);
+    ASSERT_TRUE(clickUntilRequest(layout::firstInvoice, "REQ GET /invoice?id=")) << log->since(0);
+    ASSERT_TRUE(clickUntilRequest(layout::previewHere, "REQ GET /pdf/invoice?id=")) << log->since(0);
+    ASSERT_TRUE(waitUntil([&] { return log->entries().back() == "REQ GET /app.css"; }, 10000ms));
+
+    size_t mark = log->mark();
+    keys("alt+Left");
+    EXPECT_TRUE(startPageLoads(mark)) << "Alt+Left did not go back\n" << log->since(mark);
+    mark = log->mark();
+    keys("alt+Right");
+    EXPECT_TRUE(waitUntil([&] { return entryBeginning("REQ GET /pdf/invoice?id=", mark); }, 15000ms))
+        << "Alt+Right did not go forward\n" << log->since(mark);
+
+    // Three tabs: the preview, then two start pages. Ctrl+Tab from the last
+    // goes round to the preview; Ctrl+Shift+Tab from there back to the last.
+    ASSERT_NO_FATAL_FAILURE(addTab());
+    ASSERT_NO_FATAL_FAILURE(addTab());
+    ASSERT_NO_FATAL_FAILURE(focusPage());
+    keys("ctrl+Tab");
+    EXPECT_EQ(customersAnswer(), Answer::Load) << "Ctrl+Tab did not select the first tab\n" << log->since(mark);
+    ASSERT_NO_FATAL_FAILURE(focusPage());
+    keys("ctrl+shift+Tab");
+    EXPECT_EQ(customersAnswer(), Answer::PageCall) << "Ctrl+Shift+Tab did not select the last tab";
+    // The first tab now shows the customers' own page; Ctrl+Page Down goes
+    // round to it, Ctrl+Page Up back.
+    ASSERT_NO_FATAL_FAILURE(focusPage());
+    keys("ctrl+Next");
+    mark = log->mark();
+    keys("F5");
+    EXPECT_TRUE(log->waitFor("REQ GET /customers", mark)) << "Ctrl+Page Down did not select the first tab\n"
+                                                          << log->since(mark);
+    keys("ctrl+Prior");
+    mark = log->mark();
+    keys("F5");
+    EXPECT_TRUE(startPageLoads(mark)) << log->since(mark);
+    EXPECT_FALSE(log->find("REQ GET /customers", mark));
+
+    // A middle click on the first tab closes it; two Ctrl+W close the other
+    // two, and the notebook is empty.
+    const std::optional<Geometry> frame = desktop().geometry(mgx->frame());
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(runCommand({"xdotool", "mousemove", std::to_string(frame->x + layout::firstTab.x),
+                            std::to_string(frame->y + layout::firstTab.y), "sleep", "0.15", "click", "2"},
+                           {{"DISPLAY", desktop().display()}}, 30000ms)
+                    .ok());
+    ASSERT_TRUE(desktop().focus(mgx->frame()));
+    keys("ctrl+w");
+    keys("ctrl+w");
+    EXPECT_TRUE(screenShows("no-tab", [](const ScreenImage& image) { return image.uniform(layout::tabContent, 4); }))
+        << "a tab is still open: " << Session::screenshotPath("no-tab");
+}
+
+TEST_F(BrowserKeys, FindBarSearchesAndCountsAsYouType)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_NO_FATAL_FAILURE(focusPage());
+    keys("ctrl+f");
+    const auto barShown = [](const ScreenImage& image) {
+        return near(image.pixel(4, layout::findField.y), layout::findBarBackground);
+    };
+    std::optional<ScreenImage> opened;
+    ASSERT_TRUE(screenShows("opened", [&](const ScreenImage& image) {
+        opened = image;
+        return barShown(image);
+    })) << "Ctrl+F showed no find bar: " << Session::screenshotPath("opened");
+
+    // Typing searches: the bar shows a count, the field stays white, the page
+    // highlights the match.
+    ASSERT_TRUE(desktop().type("factures"));
+    const auto found = [&](const ScreenImage& image, const ScreenImage& earlier) {
+        return barShown(image) && !near(image.pixel(layout::findField.x, layout::findField.y), layout::findNothingFound) &&
+               image.inkBounds(layout::findCount, layout::findBarBackground, 60).has_value() &&
+               image.differenceIn(earlier, pageArea) > 0.0;
+    };
+    std::optional<ScreenImage> first;
+    EXPECT_TRUE(screenShows("found", [&](const ScreenImage& image) {
+        first = image;
+        return found(image, *opened);
+    })) << Session::screenshotPath("found");
+
+    // Enter goes to the next match: the highlight moves.
+    ASSERT_TRUE(first);
+    keys("Return");
+    EXPECT_TRUE(screenShows("next", [&](const ScreenImage& image) { return found(image, *first); }))
+        << Session::screenshotPath("next");
+
+    // Shift+Enter back to the first match, F3 forward again, Shift+F3 back.
+    const auto atFirst = [&](const ScreenImage& image) {
+        return barShown(image) && image.differenceIn(*first, pageArea) < 0.0005;
+    };
+    keys("shift+Return");
+    EXPECT_TRUE(screenShows("previous", atFirst)) << Session::screenshotPath("previous");
+    keys("F3");
+    EXPECT_TRUE(screenShows("f3", [&](const ScreenImage& image) { return found(image, *first); }))
+        << Session::screenshotPath("f3");
+    keys("shift+F3");
+    EXPECT_TRUE(screenShows("shift-f3", atFirst)) << Session::screenshotPath("shift-f3");
+
+    // A text the page does not hold turns the field red.
+    ASSERT_TRUE(desktop().type("zz"));
+    EXPECT_TRUE(screenShows("nothing", [](const ScreenImage& image) {
+        return near(image.pixel(layout::findField.x, layout::findField.y), layout::findNothingFound);
+    })) << Session::screenshotPath("nothing");
+
+    // Escape closes the bar.
+    keys("Escape");
+    EXPECT_TRUE(screenShows("closed", [&](const ScreenImage& image) { return !barShown(image); }))
+        << Session::screenshotPath("closed");
+}
+
+TEST_F(BrowserKeys, ZoomKeysInsideThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_NO_FATAL_FAILURE(focusPage());
+    const std::optional<ScreenImage> normal = screenshot("normal");
+    ASSERT_TRUE(normal);
+    const auto same = [&](const ScreenImage& image) { return image.differenceIn(*normal, pageArea) < 0.0005; };
+    // Each key changes the page's size; Ctrl+0 gives back the normal one.
+    for (const char* zoom : {"ctrl+plus", "ctrl+equal", "ctrl+KP_Add", "ctrl+minus", "ctrl+KP_Subtract"}) {
+        keys(zoom);
+        EXPECT_TRUE(screenShows(std::string("zoomed-") + zoom, [&](const ScreenImage& image) { return !same(image); }))
+            << zoom << " changed nothing";
+        keys("ctrl+0");
+        EXPECT_TRUE(screenShows(std::string("reset-") + zoom, same)) << "Ctrl+0 after " << zoom;
+    }
+}
+
+TEST_F(BrowserKeys, KilledWebProcessLeavesAStoppedPageThatReloads)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    // Tabs share web processes a few at a time: open tabs until one starts a
+    // process of its own. The tabs before it lose their process below.
+    std::set<pid_t> before = webProcessesOf(mgx->pid());
+    ASSERT_FALSE(before.empty()) << mgx->describe();
+    int tabs = 1;
+    std::set<pid_t> now = before;
+    while (now == before && tabs < 8) {
+        before = now;
+        ASSERT_NO_FATAL_FAILURE(addTab());
+        ++tabs;
+        now = webProcessesOf(mgx->pid());
+    }
+    ASSERT_NE(now, before) << "no tab got a web process of its own";
+    for (pid_t pid : before)
+        ::kill(pid, SIGKILL);
+
+    // The last tab, of the other process, still answers.
+    EXPECT_EQ(customersAnswer(), Answer::PageCall) << log->since(0);
+
+    // The first tab shows the stopped page; F5 brings the start page back.
+    ASSERT_NO_FATAL_FAILURE(focusPage());
+    keys("ctrl+Tab");
+    const auto stopped = [](const ScreenImage& image) {
+        return near(image.pixel(layout::pageBlank.x, layout::pageBlank.y), layout::stoppedPageBackground);
+    };
+    ASSERT_TRUE(screenShows("stopped", stopped)) << Session::screenshotPath("stopped");
+    size_t mark = log->mark();
+    ASSERT_NO_FATAL_FAILURE(focusPage());
+    keys("F5");
+    EXPECT_TRUE(startPageLoads(mark)) << "F5 did not bring the page back\n" << log->since(mark);
+    EXPECT_TRUE(screenShows("reloaded", [&](const ScreenImage& image) { return !stopped(image); }));
+
+    // The second tab too, when it lost its process, through the stopped page's button.
+    if (tabs < 3)
+        return;
+    ASSERT_NO_FATAL_FAILURE(focusPage());
+    keys("ctrl+Tab");
+    ASSERT_TRUE(screenShows("stopped-second", stopped)) << Session::screenshotPath("stopped-second");
+    mark = log->mark();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            click(layout::stoppedReload);
+            return log->waitFor("REQ GET /", mark, 2000ms).has_value();
+        },
+        20000ms))
+        << "the button did not reload\n" << log->since(mark);
+    EXPECT_TRUE(startPageLoads(mark)) << log->since(mark);
+}
+
+} // namespace
+} // namespace mgx::e2e
