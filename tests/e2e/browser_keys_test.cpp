@@ -237,8 +237,9 @@ TEST_F(BrowserKeys, ReloadBackForwardAndTabsFromInsideThePage)
     // two, and the notebook is empty.
     const std::optional<Geometry> frame = desktop().geometry(mgx->frame());
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(runCommand({"xdotool", "mousemove", std::to_string(frame->x + layout::firstTab.x),
-                            std::to_string(frame->y + layout::firstTab.y), "sleep", "0.15", "click", "2"},
+    const layout::Point firstTab = layout::firstTab(frame->height);
+    ASSERT_TRUE(runCommand({"xdotool", "mousemove", std::to_string(frame->x + firstTab.x),
+                            std::to_string(frame->y + firstTab.y), "sleep", "0.15", "click", "2"},
                            {{"DISPLAY", desktop().display()}}, 30000ms)
                     .ok());
     ASSERT_TRUE(desktop().focus(mgx->frame()));
@@ -254,7 +255,7 @@ TEST_F(BrowserKeys, FindBarSearchesAndCountsAsYouType)
     ASSERT_NO_FATAL_FAILURE(focusPage());
     keys("ctrl+f");
     const auto barShown = [](const ScreenImage& image) {
-        return near(image.pixel(4, layout::findField.y), layout::findBarBackground);
+        return near(image.pixel(4, layout::findField(image.height()).y), layout::findBarBackground);
     };
     std::optional<ScreenImage> opened;
     ASSERT_TRUE(screenShows("opened", [&](const ScreenImage& image) {
@@ -265,9 +266,13 @@ TEST_F(BrowserKeys, FindBarSearchesAndCountsAsYouType)
     // Typing searches: the bar shows a count, the field stays white, the page
     // highlights the match.
     ASSERT_TRUE(desktop().type("factures"));
+    const auto fieldIsRed = [](const ScreenImage& image) {
+        const layout::Point field = layout::findField(image.height());
+        return near(image.pixel(field.x, field.y), layout::findNothingFound);
+    };
     const auto found = [&](const ScreenImage& image, const ScreenImage& earlier) {
-        return barShown(image) && !near(image.pixel(layout::findField.x, layout::findField.y), layout::findNothingFound) &&
-               image.inkBounds(layout::findCount, layout::findBarBackground, 60).has_value() &&
+        return barShown(image) && !fieldIsRed(image) &&
+               image.inkBounds(layout::findCount(image.height()), layout::findBarBackground, 60).has_value() &&
                image.differenceIn(earlier, pageArea) > 0.0;
     };
     std::optional<ScreenImage> first;
@@ -296,9 +301,7 @@ TEST_F(BrowserKeys, FindBarSearchesAndCountsAsYouType)
 
     // A text the page does not hold turns the field red.
     ASSERT_TRUE(desktop().type("zz"));
-    EXPECT_TRUE(screenShows("nothing", [](const ScreenImage& image) {
-        return near(image.pixel(layout::findField.x, layout::findField.y), layout::findNothingFound);
-    })) << Session::screenshotPath("nothing");
+    EXPECT_TRUE(screenShows("nothing", fieldIsRed)) << Session::screenshotPath("nothing");
 
     // Escape closes the bar.
     keys("Escape");

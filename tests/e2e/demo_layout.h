@@ -4,7 +4,8 @@
 // area. The tests' window manager maximises it: 1280 x 781 on their 1280 x 800
 // screen, under openbox's title bar. The positions were read off screenshots
 // of it; in French the ribbon is laid out from the left, so that they do not
-// depend on the window's width. Areas that span the window take its width.
+// depend on the window's width. Areas that span the window take its width, and
+// what sits at its bottom (the find bar, the notebook's tabs) its height.
 
 #include "screen_image.h"
 
@@ -43,15 +44,24 @@ constexpr Point invoices{159, 55};        // ribbon "Factures", sid "/invoices"
 constexpr Point firstInvoice{73, 238};    // first number in the list of /invoices
 constexpr Point previewHere{316, 312};    // "Ouvrir l'aperçu dans cet onglet" on /invoice: a plain link
 // The find bar below the tabs (Ctrl+F): its field, and where it shows the count.
-constexpr Point findField{215, 609};
-constexpr Rect findCount{530, 598, 400, 22};
+constexpr Point findField(int windowHeight)
+{
+    return {215, windowHeight - 21};
+}
+constexpr Rect findCount(int windowHeight)
+{
+    return {530, windowHeight - 32, 400, 22};
+}
 constexpr Rgb findBarBackground{200, 220, 255};
 constexpr Rgb findNothingFound{255, 204, 204};
 // The page shown when the web process of a tab has ended: its background and button.
 constexpr Rgb stoppedPageBackground{253, 241, 228};
 constexpr Point stoppedReload{144, 303};
-// The first tab of the notebook (tabs below the pages).
-constexpr Point firstTab{40, 611};
+// The first tab of the notebook (tabs below the pages, the find bar closed).
+constexpr Point firstTab(int windowHeight)
+{
+    return {40, windowHeight - 19};
+}
 
 // The row of page tabs, without the ribbon's own buttons at either end
 // (at the right in French, at the left in Arabic).
@@ -70,6 +80,7 @@ constexpr Rgb ribbonPageBackground{245, 246, 247};
 constexpr Rgb hoveredButtonFill{232, 239, 247};
 constexpr Rgb pressedButtonFill{209, 232, 255};
 // The tabs' content: the page of the selected tab, or the empty notebook.
+// Its part that a window of 1024 x 630 shows, so inside that of any larger one.
 constexpr Rect tabContent{8, 135, 1008, 455};
 
 } // namespace mgx::e2e::layout
