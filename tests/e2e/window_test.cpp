@@ -244,6 +244,9 @@ TEST_F(MainWindow, PrintToPdfWritesTheChosenFile)
         EXPECT_EQ(desktop().title(*dialog), "Sélectionner un fichier");
         desktop().screenshotRoot(Session::screenshotPath(std::string("file-dialog-") + lang));
         ASSERT_TRUE(desktop().focus(*dialog));
+        // The name field proposes the page's title, its part before ".pdf"
+        // selected: the whole field is replaced.
+        desktop().key("ctrl+a");
         desktop().type(target);
         // The name field may first take Enter for its completion: press it until the dialog goes.
         const auto dialogOpen = [&] {
