@@ -6,6 +6,7 @@
 #include "descriptor.h"
 #include "globals.h"
 #include "settings.h"
+#include "toolkit_language.h"
 #include "translations.h"
 
 #include "engine_startup.h"
@@ -169,6 +170,9 @@ void LogicApp::OnInitCmdLine(wxCmdLineParser& parser)
     wxString company, name;
     if (peekDescriptorNames(installDir + "/app.xml", company, name))
         currentLanguage = storedLanguage(company, name);
+    // GTK's dialogs, wxWidgets' texts and the engine speak it too: set
+    // before any dialog shows and before the engine starts its processes.
+    applyToolkitLanguage(currentLanguage);
 
     loadTranslations();
     wxApp::OnInitCmdLine(parser);

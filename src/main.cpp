@@ -4,6 +4,7 @@
 #include "logic_app.h"
 
 #include "globals.h"
+#include "toolkit_language.h"
 
 #include <langinfo.h>
 
@@ -24,15 +25,7 @@ void useUtf8CharacterType()
 {
     if (std::setlocale(LC_ALL, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
         return;
-    if (const char* all = std::getenv("LC_ALL"); all && *all) {
-        // LC_ALL outranks every category: hand its value to each of them.
-        const std::string value = all;
-        for (const char* category : {"LC_COLLATE", "LC_MESSAGES", "LC_MONETARY", "LC_NUMERIC", "LC_TIME",
-                                     "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT",
-                                     "LC_IDENTIFICATION"})
-            setenv(category, value.c_str(), 1);
-        unsetenv("LC_ALL");
-    }
+    mgx::replaceLcAllByCategories();
     setenv("LC_CTYPE", "C.UTF-8", 1);
     std::setlocale(LC_ALL, "");
 }

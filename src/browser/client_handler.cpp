@@ -203,6 +203,7 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::Do
     wxTheApp->CallAfter([callback, parent, proposedName] {
         SaveDialogRequest request;
         request.parent = parent.get();
+        request.kind = SaveKind::Download;
         request.proposedName = proposedName;
         const wxString path = askSavePath(request);
         if (path.empty())

@@ -13,10 +13,12 @@
 #include "page_title.h"
 
 #include <webkit2/webkit2.h>
+#include <gtk/gtkunixprint.h>
 
 #include <glib/gstdio.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace mgx::engine {
@@ -672,6 +674,101 @@ void onPrintFinished(WebKitPrintOperation* operation, gpointer)
     g_object_unref(operation);
 }
 
+// --- The file printer ---------------------------------------------------------
+
+// GTK's file printer bears a name in the user's language ("Print to File",
+// "Imprimer dans un fichier"), and a print operation names its printer: the
+// printer is found once by what it is, the printer of GTK's file backend,
+// which writes the output file of the print settings.
+struct FilePrinterSearch {
+    bool done = false;
+    std::string name;
+    std::string virtualPdfPrinter; // a stand-in, should the file backend be missing
+    std::vector<std::function<void(const std::string&)>> waiting;
+};
+
+FilePrinterSearch& filePrinterSearch()
+{
+    static FilePrinterSearch search;
+    return search;
+}
+
+bool ofFileBackend(GtkPrinter* printer)
+{
+    GObject* backend = nullptr;
+    g_object_get(printer, "backend", &backend, nullptr);
+    const bool file = backend && std::strcmp(G_OBJECT_TYPE_NAME(backend), "GtkPrintBackendFile") == 0;
+    if (backend)
+        g_object_unref(backend);
+    return file;
+}
+
+gboolean onPrinterListed(GtkPrinter* printer, gpointer)
+{
+    FilePrinterSearch& search = filePrinterSearch();
+    const char* name = gtk_printer_get_name(printer);
+    if (!name)
+        return FALSE;
+    if (ofFileBackend(printer)) {
+        search.name = name;
+        return TRUE; // found: the other printers need not be waited for
+    }
+    if (search.virtualPdfPrinter.empty() && gtk_printer_is_virtual(printer) && gtk_printer_accepts_pdf(printer))
+        search.virtualPdfPrinter = name;
+    return FALSE;
+}
+
+void onPrintersListed(gpointer)
+{
+    FilePrinterSearch& search = filePrinterSearch();
+    if (search.name.empty())
+        search.name = search.virtualPdfPrinter;
+    search.done = true;
+    std::vector<std::function<void(const std::string&)>> waiting;
+    waiting.swap(search.waiting);
+    for (auto& then : waiting)
+        then(search.name);
+}
+
+// Calls then with the file printer's name ("" when there is none), at once
+// once it is known, else when the printers have been listed.
+void withFilePrinter(std::function<void(const std::string&)> then)
+{
+    FilePrinterSearch& search = filePrinterSearch();
+    if (search.done) {
+        then(search.name);
+        return;
+    }
+    search.waiting.push_back(std::move(then));
+    if (search.waiting.size() == 1)
+        gtk_enumerate_printers(onPrinterListed, nullptr, onPrintersListed, FALSE);
+}
+
+// view is null when the browser closed meanwhile.
+void printToFile(WebKitWebView* view, const std::string& printer, const wxString& path, const PdfPrintCallback& done)
+{
+    gchar* uri = g_filename_to_uri(utf8(path).c_str(), nullptr, nullptr);
+    if (!view || printer.empty() || !uri) {
+        g_free(uri);
+        if (done)
+            done(path, false);
+        return;
+    }
+    WebKitPrintOperation* operation = webkit_print_operation_new(view);
+    GtkPrintSettings* settings = gtk_print_settings_new();
+    gtk_print_settings_set_printer(settings, printer.c_str());
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    g_free(uri);
+    webkit_print_operation_set_print_settings(operation, settings);
+    g_object_unref(settings);
+
+    auto* job = new PdfJob{done, path};
+    g_signal_connect(operation, "failed", G_CALLBACK(onPrintFailed), job);
+    g_signal_connect(operation, "finished", G_CALLBACK(onPdfPrintFinished), job);
+    webkit_print_operation_print(operation);
+}
+
 } // namespace
 
 // --- Start-up and shutdown ----------------------------------------------------
@@ -1104,27 +1201,18 @@ void Browser::Print()
 
 void Browser::PrintToPDF(const wxString& path, PdfPrintCallback done)
 {
-    gchar* uri = g_filename_to_uri(utf8(path).c_str(), nullptr, nullptr);
-    if (!widget_ || !uri) {
-        g_free(uri);
+    if (!widget_) {
         if (done)
             done(path, false);
         return;
     }
-    WebKitPrintOperation* operation = webkit_print_operation_new(webView(*this));
-    GtkPrintSettings* settings = gtk_print_settings_new();
-    // GTK's file printer goes by this name in every locale.
-    gtk_print_settings_set_printer(settings, "Print to File");
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-    g_free(uri);
-    webkit_print_operation_set_print_settings(operation, settings);
-    g_object_unref(settings);
-
-    auto* job = new PdfJob{std::move(done), path};
-    g_signal_connect(operation, "failed", G_CALLBACK(onPrintFailed), job);
-    g_signal_connect(operation, "finished", G_CALLBACK(onPdfPrintFinished), job);
-    webkit_print_operation_print(operation);
+    // The view may close while the printers are listed: held, and asked.
+    auto* view = WEBKIT_WEB_VIEW(g_object_ref(widget_));
+    withFilePrinter([view, path, done](const std::string& printer) {
+        const bool open = g_object_get_data(G_OBJECT(view), browserKey) != nullptr;
+        printToFile(open ? view : nullptr, printer, path, done);
+        g_object_unref(view);
+    });
 }
 
 } // namespace mgx::engine

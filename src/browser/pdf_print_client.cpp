@@ -1,5 +1,6 @@
 #include "pdf_print_client.h"
 
+#include "pdf_file_name.h"
 #include "save_dialog.h"
 #include "translations.h"
 
@@ -14,8 +15,8 @@ wxString pdfPrintMessage(const wxString& path, bool saved)
     return translate("The file") + " \"" + path + "\" " + translate(saved ? "is saved." : "could not be saved.");
 }
 
-PdfPrintClient::PdfPrintClient(engine::BrowserRef browser, wxWindow* dialogParent)
-    : m_browser(std::move(browser)), m_dialogParent(dialogParent)
+PdfPrintClient::PdfPrintClient(engine::BrowserRef browser, wxWindow* dialogParent, const wxString& pageTitle)
+    : m_browser(std::move(browser)), m_dialogParent(dialogParent), m_pageTitle(pageTitle)
 {
 }
 
@@ -27,6 +28,8 @@ void PdfPrintClient::ShowSaveDialog()
     wxTheApp->CallAfter([self] {
         SaveDialogRequest request;
         request.parent = self->m_dialogParent.get();
+        request.kind = SaveKind::Pdf;
+        request.proposedName = pdfFileName(self->m_pageTitle);
         request.wildcard = "PDF (*.pdf)|*.pdf";
         const wxString path = askSavePath(request);
         std::vector<wxString> paths;
@@ -41,13 +44,14 @@ void PdfPrintClient::OnFileDialogDismissed(int, const std::vector<wxString>& pat
 {
     if (paths.empty())
         return;
-    const wxString& path = paths.front();
-    // The user agreed to replace it; a file left from before would look
-    // like a success if printing wrote nothing.
-    if (wxFileExists(path))
-        wxRemoveFile(path);
+    m_output = std::make_unique<FileReplacement>(paths.front());
     auto self = shared_from_this();
-    m_browser->PrintToPDF(path, [self](const wxString& printed, bool ok) { self->OnPdfPrintFinished(printed, ok); });
+    m_browser->PrintToPDF(m_output->temporary(), [self](const wxString&, bool ok) {
+        const bool saved = ok && self->m_output->commit();
+        if (!saved)
+            self->m_output->discard();
+        self->OnPdfPrintFinished(self->m_output->target(), saved);
+    });
 }
 
 void PdfPrintClient::OnPdfPrintFinished(const wxString& path, bool ok)

@@ -1,9 +1,13 @@
 #pragma once
-// The client of one PrintToPdf call: asks where to save the page, prints it
-// there with no further dialog and logs the outcome. It holds the browser,
-// so it finishes even when the view goes meanwhile.
+// The client of one PrintToPdf call: asks where to save the page (proposing
+// the page's title as the name), prints it there with no further dialog and
+// logs the outcome. It prints to a temporary file beside the chosen one and
+// replaces that only once printing succeeded: a failed print leaves the old
+// file as it was. It holds the browser, so it finishes even when the view
+// goes meanwhile.
 
 #include "engine.h"
+#include "file_replacement.h"
 
 #include <wx/string.h>
 #include <wx/weakref.h>
@@ -20,7 +24,7 @@ wxString pdfPrintMessage(const wxString& path, bool saved);
 
 class PdfPrintClient : public std::enable_shared_from_this<PdfPrintClient> {
 public:
-    PdfPrintClient(engine::BrowserRef browser, wxWindow* dialogParent);
+    PdfPrintClient(engine::BrowserRef browser, wxWindow* dialogParent, const wxString& pageTitle);
 
     // Shows the save dialog (asking before replacing a file, offering
     // ".pdf") once the event loop runs again; returns at once.
@@ -32,6 +36,8 @@ public:
 private:
     engine::BrowserRef m_browser;
     wxWeakRef<wxWindow> m_dialogParent;
+    wxString m_pageTitle;
+    std::unique_ptr<FileReplacement> m_output;
 };
 
 } // namespace mgx

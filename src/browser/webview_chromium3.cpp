@@ -428,7 +428,7 @@ void wxWebViewChromium::PrintToPdf()
     const engine::BrowserRef b = browser();
     if (!b)
         return;
-    std::make_shared<PdfPrintClient>(b, wxGetTopLevelParent(this))->ShowSaveDialog();
+    std::make_shared<PdfPrintClient>(b, wxGetTopLevelParent(this), GetCurrentTitle())->ShowSaveDialog();
 }
 
 } // namespace mgx

@@ -4,6 +4,9 @@
 #include "browser_environment.h"
 #include "save_dialog.h"
 
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/frame.h>
 #include <wx/log.h>
 
 namespace mgx::test {
@@ -45,6 +48,16 @@ protected:
             answers.erase(answers.begin());
             return answer;
         });
+    }
+
+    // Every file of a folder, hidden ones included: a temporary left
+    // behind shows here.
+    static std::vector<wxString> filesIn(const wxString& folder)
+    {
+        wxArrayString files;
+        wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        files.Sort();
+        return std::vector<wxString>(files.begin(), files.end());
     }
 
     std::string pdfText(const wxString& path)
@@ -100,6 +113,64 @@ TEST_F(PrintToPdfTest, AFileThatCannotBeWrittenIsReported)
     ASSERT_TRUE(pumpUntil([&] { return !log.records.empty(); }));
     EXPECT_EQ(log.records.front().text, "The file \"" + path + "\" could not be saved.");
     EXPECT_FALSE(exists(path));
+}
+
+// The file the user agreed to replace stays as it was when printing fails:
+// the folder made unwritable once the file was chosen (no temporary can be
+// made beside it), or the file made unreplaceable (the temporary cannot be
+// renamed over it). Tests run as root, whom only the immutable attribute
+// stops.
+TEST_F(PrintToPdfTest, AFailedPrintLeavesTheOldFileByteForByte)
+{
+    ASSERT_TRUE(load("/print.html"));
+    const std::string old = "%PDF-1.4\nthe old file\n%%EOF\n";
+    for (const bool lockFolder : {true, false}) {
+        TempDir place;
+        const wxString path = place / "old.pdf";
+        writeFile(path, old);
+        const std::string locked = "'" + (lockFolder ? place.path() : path).utf8_string() + "'";
+        bool isLocked = false;
+        setSaveDialogFunction([&](const SaveDialogRequest&) {
+            isLocked = runCommand("chattr +i " + locked + " 2>/dev/null && echo locked") == "locked\n";
+            return path;
+        });
+        log.records.clear();
+        view->PrintToPdf();
+        const bool finished = pumpUntil([&] { return !log.records.empty(); });
+        runCommand("chattr -i " + locked + " 2>/dev/null");
+        if (!isLocked)
+            GTEST_SKIP() << "this file system has no immutable attribute";
+        ASSERT_TRUE(finished) << (lockFolder ? "folder" : "file");
+        EXPECT_EQ(log.records.front().text, "The file \"" + path + "\" could not be saved.");
+        EXPECT_EQ(readFile(path), old) << (lockFolder ? "folder" : "file");
+        EXPECT_EQ(filesIn(place.path()), std::vector<wxString>{path}) << (lockFolder ? "folder" : "file");
+    }
+}
+
+// The tab goes right after the file was chosen, while the page is printed.
+TEST_F(PrintToPdfTest, ClosingTheViewWhilePrintingLeavesNoPartialFile)
+{
+    ASSERT_TRUE(load("/print.html"));
+    const wxString path = folder / "closing.pdf";
+    wxFrame* closing = frame;
+    setSaveDialogFunction([&, closing](const SaveDialogRequest&) {
+        wxTheApp->CallAfter([closing] { closing->Destroy(); });
+        return path;
+    });
+    view->PrintToPdf();
+    ASSERT_TRUE(pumpUntil([&] { return !log.records.empty(); }));
+    frame = nullptr;
+    view = nullptr;
+    pumpFor(300);
+    // Either the whole page or nothing, and no temporary left.
+    const std::vector<wxString> files = filesIn(folder.path());
+    if (files.empty()) {
+        EXPECT_EQ(log.records.front().text, "The file \"" + path + "\" could not be saved.");
+    } else {
+        EXPECT_EQ(files, std::vector<wxString>{path});
+        EXPECT_EQ(log.records.front().text, "The file \"" + path + "\" is saved.");
+        EXPECT_NE(pdfText(path).find("Printable text 4711"), std::string::npos);
+    }
 }
 
 TEST_F(PrintToPdfTest, CancellingTheDialogPrintsNothing)

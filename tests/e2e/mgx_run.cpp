@@ -18,7 +18,7 @@ int runCounter = 0;
 } // namespace
 
 MgxRun::MgxRun(const DemoInstall& install, const UserProfile& profile, std::vector<std::string> arguments,
-               std::vector<std::string> launcher)
+               std::vector<std::string> launcher, const Environment& environment)
     : install_(install), profile_(profile)
 {
     outputFile_ = install.scratch("mgx-" + std::to_string(++runCounter) + ".out");
@@ -35,6 +35,8 @@ MgxRun::MgxRun(const DemoInstall& install, const UserProfile& profile, std::vect
     options.environment["GSETTINGS_BACKEND"] = "memory";
     // The demo web server the shell starts listens on loopback only.
     options.environment["MGX_LISTEN_HOST"] = "127.0.0.1";
+    for (const auto& [name, value] : environment)
+        options.environment[name] = value;
     options.workingDir = install.root();
     options.outputFile = outputFile_;
     child_ = std::make_unique<ChildProcess>(options);

@@ -21,9 +21,10 @@ class MgxRun {
 public:
     // launcher: a program that runs the shell as its own child (its command
     // line, the shell's path and arguments follow), for example strace; pid()
-    // is then the launcher's.
+    // is then the launcher's. environment: variables set on top of the
+    // profile's (a desktop's LANG, for instance).
     MgxRun(const DemoInstall& install, const UserProfile& profile, std::vector<std::string> arguments = {},
-           std::vector<std::string> launcher = {});
+           std::vector<std::string> launcher = {}, const Environment& environment = {});
     ~MgxRun();
     MgxRun(const MgxRun&) = delete;
     MgxRun& operator=(const MgxRun&) = delete;

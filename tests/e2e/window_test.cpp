@@ -66,11 +66,12 @@ protected:
     void TearDown() override { mgx.reset(); }
 
     // Starts the shell and waits until its first tab shows the start page.
-    void startShell()
+    void startShell(const Environment& environment = {})
     {
         mgx.reset();
         const size_t mark = log->mark();
-        mgx = std::make_unique<MgxRun>(*install, *profile);
+        mgx = std::make_unique<MgxRun>(*install, *profile, std::vector<std::string>{}, std::vector<std::string>{},
+                                       environment);
         ASSERT_TRUE(mgx->waitForFrame()) << mgx->describe();
         const auto startPage = log->waitFor("REQ GET /", mark);
         ASSERT_TRUE(startPage) << log->since(mark) << mgx->describe();
@@ -236,44 +237,58 @@ TEST_F(MainWindow, MenuXmlDownloadReplacesTheRibbon)
         << "the new ribbon's button did not answer\n" << log->since(mark);
 }
 
+// French chosen, on a desktop that speaks no language (C.UTF-8) and on a
+// French one: GTK's save dialog speaks French too, and the file printer is
+// found under its French name.
 TEST_F(MainWindow, PrintToPdfWritesTheChosenFile)
 {
-    ASSERT_NO_FATAL_FAILURE(startShell());
-    const std::string target = install->scratch("printed.pdf");
+    for (const char* lang : {"C.UTF-8", "fr_FR.UTF-8"}) {
+        SCOPED_TRACE(lang);
+        profile->writeSettings(*install, "locale=fr_FR\n");
+        ASSERT_NO_FATAL_FAILURE(startShell({{"LANG", lang}, {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}}));
+        const std::string target = install->scratch(std::string("printed-") + lang + ".pdf");
 
-    click(layout::editTab);
-    click(layout::printPdf);
-    const std::optional<WindowId> dialog = mgx->waitForWindowOtherThan({mgx->frame()});
-    ASSERT_TRUE(dialog) << "no file dialog\n" << mgx->describe();
-    desktop().screenshotRoot(Session::screenshotPath("file-dialog"));
-    ASSERT_TRUE(desktop().focus(*dialog));
-    desktop().type(target);
-    // The name field may first take Enter for its completion: press it until the dialog goes.
-    const auto dialogOpen = [&] {
-        const std::vector<WindowId> windows = mgx->visibleWindows();
-        return std::find(windows.begin(), windows.end(), *dialog) != windows.end();
-    };
-    for (int attempt = 0; attempt < 5 && dialogOpen(); ++attempt) {
-        desktop().focus(*dialog);
+        click(layout::editTab);
+        click(layout::printPdf);
+        const std::optional<WindowId> dialog = mgx->waitForWindowOtherThan({mgx->frame()});
+        ASSERT_TRUE(dialog) << "no file dialog\n" << mgx->describe();
+        // The file chooser's title comes from GTK's catalog, its buttons too.
+        EXPECT_EQ(desktop().title(*dialog), "Sélectionner un fichier");
+        desktop().screenshotRoot(Session::screenshotPath(std::string("file-dialog-") + lang));
+        ASSERT_TRUE(desktop().focus(*dialog));
+        // The name field proposes the page's title, its part before ".pdf"
+        // selected: the whole field is replaced.
+        desktop().key("ctrl+a");
+        desktop().type(target);
+        // The name field may first take Enter for its completion: press it until the dialog goes.
+        const auto dialogOpen = [&] {
+            const std::vector<WindowId> windows = mgx->visibleWindows();
+            return std::find(windows.begin(), windows.end(), *dialog) != windows.end();
+        };
+        for (int attempt = 0; attempt < 5 && dialogOpen(); ++attempt) {
+            desktop().focus(*dialog);
+            desktop().key("Return");
+            waitUntil([&] { return !dialogOpen(); }, 3000ms);
+        }
+        ASSERT_FALSE(dialogOpen()) << mgx->describe();
+
+        // The shell confirms in a message box once the file is written.
+        const std::optional<WindowId> notice = mgx->waitForWindowOtherThan({mgx->frame()});
+        ASSERT_TRUE(notice) << mgx->describe();
+        desktop().screenshotRoot(Session::screenshotPath(std::string("written-") + lang));
+        // wxWidgets' own caption, from its French catalog.
+        EXPECT_NE(desktop().title(*notice).find("Informations"), std::string::npos) << desktop().title(*notice);
+        ASSERT_TRUE(fileExists(target)) << mgx->describe();
+        EXPECT_EQ(readAll(target).substr(0, 5), "%PDF-");
+        const CommandResult text = runCommand({"pdftotext", target, "-"});
+        ASSERT_TRUE(text.ok()) << text.err;
+        EXPECT_NE(text.out.find("Bienvenue"), std::string::npos) << text.out;
+        EXPECT_NE(text.out.find("Gestion commerciale de démonstration"), std::string::npos) << text.out;
+
+        desktop().focus(*notice);
         desktop().key("Return");
-        waitUntil([&] { return !dialogOpen(); }, 3000ms);
+        mgx.reset();
     }
-    ASSERT_FALSE(dialogOpen()) << mgx->describe();
-
-    // The shell confirms in a message box once the file is written.
-    const std::optional<WindowId> notice = mgx->waitForWindowOtherThan({mgx->frame()});
-    ASSERT_TRUE(notice) << mgx->describe();
-    desktop().screenshotRoot(Session::screenshotPath("written"));
-    EXPECT_NE(desktop().title(*notice).find("Information"), std::string::npos) << desktop().title(*notice);
-    ASSERT_TRUE(fileExists(target)) << mgx->describe();
-    EXPECT_EQ(readAll(target).substr(0, 5), "%PDF-");
-    const CommandResult text = runCommand({"pdftotext", target, "-"});
-    ASSERT_TRUE(text.ok()) << text.err;
-    EXPECT_NE(text.out.find("Bienvenue"), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("Gestion commerciale de démonstration"), std::string::npos) << text.out;
-
-    desktop().focus(*notice);
-    desktop().key("Return");
 }
 
 // Pixels of the ribbon's buttons drawn hovered or pressed.

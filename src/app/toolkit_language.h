@@ -1,0 +1,43 @@
+#pragma once
+// The language of the toolkit (GTK's dialogs, wxWidgets' own texts) and of
+// the engine (its menus and messages), made the one the user chose for the
+// shell, whatever the desktop's locale says.
+
+#include <wx/string.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mgx {
+
+// What the toolkit and the engine need to speak one of the offered languages.
+struct ToolkitLanguage {
+    std::vector<std::string> locales; // system locales for LC_MESSAGES, best first
+    std::string gettextLanguages;     // the LANGUAGE list, e.g. "fr_FR:fr"
+    wxString catalogLanguage;         // wxWidgets' catalogs, e.g. "fr"
+    bool rightToLeft = false;
+};
+
+// code is a code of languageChoices() ("fr_FR", "en_US", "ar_AR"); any other
+// code gets English.
+ToolkitLanguage toolkitLanguage(const wxString& code);
+
+// The first of candidates that isAvailable accepts; "C.UTF-8" when none is.
+std::string firstAvailableLocale(const std::vector<std::string>& candidates,
+                                 const std::function<bool(const std::string&)>& isAvailable);
+
+// Whether the system has the locale (generated, for glibc).
+bool localeAvailable(const std::string& name);
+
+// A value of LC_ALL in the environment outranks every category: handed to
+// each category variable instead, so that one of them can be set after it.
+void replaceLcAllByCategories();
+
+// Makes GTK's texts, wxWidgets' own texts and those of the engine's
+// processes follow code, and lays GTK's dialogs out right to left for
+// Arabic. Once, at start-up: before any dialog, and before the engine starts
+// its processes, which take the environment set here.
+void applyToolkitLanguage(const wxString& code);
+
+} // namespace mgx
