@@ -68,10 +68,11 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
+// The toolkit's caption of an error, in the demo's language (French).
 bool isErrorBox(WindowId window)
 {
     const std::string title = desktop().title(window);
-    return title.size() > 6 && title.compare(title.size() - 6, 6, " Error") == 0;
+    return title.size() > 7 && title.compare(title.size() - 7, 7, " Erreur") == 0;
 }
 
 FakeWebServer::Response page(const std::string& html)

@@ -41,16 +41,17 @@ double secondsSince(Clock::time_point start)
 const std::string descriptionPath = "/default/fr/client-c.xml";
 
 // Whether a window of the program is the connection dialog, a message box of
-// the log ("<name> Error" / "<name> Information") or something else.
+// the log ("<name> Erreur" / "<name> Informations") or something else.
 bool isAddressDialog(WindowId window)
 {
     return desktop().title(window) == "Connexion au serveur";
 }
 
+// The toolkit's caption of an error, in the demo's language (French).
 bool isErrorBox(WindowId window)
 {
     const std::string title = desktop().title(window);
-    return title.size() > 6 && title.compare(title.size() - 6, 6, " Error") == 0;
+    return title.size() > 7 && title.compare(title.size() - 7, 7, " Erreur") == 0;
 }
 
 // Answers the window with a key and waits until it has gone.

@@ -249,7 +249,7 @@ TEST(ServerCommands, StartKeepsARunningStackAndStopEndsIt)
     std::optional<WindowId> box = mgx.waitForWindowOtherThan({mgx.frame()});
     ASSERT_TRUE(box) << mgx.describe();
     desktop().screenshotRoot(Session::screenshotPath("already-running"));
-    EXPECT_EQ(desktop().title(*box), install.name() + " Information");
+    EXPECT_EQ(desktop().title(*box), install.name() + " Informations");
     ASSERT_TRUE(dismissMessage(mgx, *box));
     EXPECT_EQ(storedPid(profile, install, "mysqlServerId"), database);
     EXPECT_EQ(storedPid(profile, install, "phpServerId"), web);
@@ -263,7 +263,7 @@ TEST(ServerCommands, StartKeepsARunningStackAndStopEndsIt)
     box = mgx.waitForWindowOtherThan({mgx.frame()}, 60000ms);
     ASSERT_TRUE(box) << mgx.describe();
     desktop().screenshotRoot(Session::screenshotPath("stopped"));
-    EXPECT_EQ(desktop().title(*box), install.name() + " Information");
+    EXPECT_EQ(desktop().title(*box), install.name() + " Informations");
     ASSERT_TRUE(dismissMessage(mgx, *box));
     EXPECT_FALSE(install.webServerAnswers());
     running = serverProcessesOf(install);
