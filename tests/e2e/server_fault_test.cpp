@@ -131,13 +131,20 @@ TEST(WebServerKilled, TabsShowTheEnginesErrorAndStartServerBringsItBack)
     const auto startPage = log.waitFor("REQ GET /", mark);
     ASSERT_TRUE(startPage) << log.since(mark) << mgx.describe();
     EXPECT_TRUE(log.waitFor("CALL hideBanner", *startPage)) << log.since(mark);
-    const std::optional<ScreenImage> after = [&]() -> std::optional<ScreenImage> {
-        const std::string path = Session::screenshotPath("reloaded");
-        return desktop().screenshot(mgx.frame(), path) ? ScreenImage::load(path) : std::nullopt;
-    }();
-    ASSERT_TRUE(after);
-    const std::optional<Rect> page = after->inkBounds(layout::tabContent, {255, 255, 255}, 60);
-    EXPECT_TRUE(page && page->height > 100) << "the start page did not replace the error";
+    // The page is drawn a little after its script ran: on a busy machine the
+    // first picture may still show the error.
+    const std::string reloaded = Session::screenshotPath("reloaded");
+    std::optional<Rect> page;
+    const bool replaced = waitUntil(
+        [&] {
+            if (!desktop().screenshot(mgx.frame(), reloaded))
+                return false;
+            const std::optional<ScreenImage> after = ScreenImage::load(reloaded);
+            page = after ? after->inkBounds(layout::tabContent, {255, 255, 255}, 60) : std::nullopt;
+            return page && page->height > 100;
+        },
+        10000ms, 250ms);
+    EXPECT_TRUE(replaced) << "the start page did not replace the error: " << reloaded;
     EXPECT_EQ(mgx.visibleWindows().size(), 1u) << mgx.describe();
 }
 
