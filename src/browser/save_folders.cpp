@@ -1,5 +1,7 @@
 #include "save_folders.h"
 
+#include "unicode_text.h"
+
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -56,8 +58,11 @@ wxString userDirFromText(const wxString& text, const wxString& key, const wxStri
         line.Trim();
         if (line.StartsWith("#"))
             continue;
+        // A damaged line may decode to values that are no characters; as a
+        // folder they would make the toolkit assert when it hands the path
+        // to the dialog.
         wxString value;
-        if (!quotedValue(line, key, value))
+        if (!holdsOnlyUnicode(line) || !quotedValue(line, key, value))
             continue;
         // Only "$HOME/..." and absolute paths are valid; the last line wins.
         wxString relative;

@@ -36,9 +36,12 @@ TEST(UserDirs, ReadsTheFolderOfAKey)
         // Another key that begins the same; Windows line ends.
         {"XDG_DOWNLOAD_DIRS=\"$HOME/x\"\r\nXDG_DOWNLOAD_DIR=\"$HOME/y\"\r\n", "XDG_DOWNLOAD_DIR", "/home/léa/y"},
         {"", "XDG_DOWNLOAD_DIR", ""},
+        // A damaged line (a value beyond Unicode once decoded) is left out.
+        {"XDG_DOWNLOAD_DIR=\"$HOME/ok\"\nXDG_DOWNLOAD_DIR=\"$HOME/a\xf4\x90\x80\x80\"\n", "XDG_DOWNLOAD_DIR",
+         "/home/léa/ok"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(userDirFromText(wxString::FromUTF8(c.text), c.key, home), wxString::FromUTF8(c.folder)) << c.text;
+    for (const auto& c : cases) // decoded as the file is read
+        EXPECT_EQ(userDirFromText(wxString(c.text, wxConvUTF8), c.key, home), wxString::FromUTF8(c.folder)) << c.text;
 }
 
 TEST(SaveFolders, UserFolderThenLastUsedPerKindHomeWhenMissing)
