@@ -6,7 +6,10 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include <gtk/gtk.h>
 #include <libintl.h>
+
+#include <algorithm>
 
 namespace mgx {
 
@@ -19,18 +22,37 @@ wxString dialogTitle()
     return wxString::FromUTF8(dgettext("gtk30", "Select a File"));
 }
 
-// Centred on the parent and inside the work area of the parent's screen. The
-// file chooser takes its size when it is mapped, so this runs once it shows.
+// Centred on the parent and inside the work area of the parent's screen.
+// The file chooser takes its size from GTK when it is mapped, and wxWidgets
+// does not follow it (it still holds its initial 20x20), so the chooser is
+// measured and moved through GTK; this runs once it shows.
 void place(wxFileDialog& dialog, wxWindow* parent)
 {
+    GtkWindow* window = GTK_WINDOW(dialog.GetHandle());
+    if (!window)
+        return;
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(window, &width, &height);
+    // What the window manager's frame adds around it.
+    int frameWidth = 0;
+    int frameHeight = 0;
+    if (GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window))) {
+        GdkRectangle frame{};
+        gdk_window_get_frame_extents(gdkWindow, &frame);
+        frameWidth = std::max(0, frame.width - gdk_window_get_width(gdkWindow));
+        frameHeight = std::max(0, frame.height - gdk_window_get_height(gdkWindow));
+    }
     int index = parent ? wxDisplay::GetFromWindow(parent) : wxNOT_FOUND;
     if (index == wxNOT_FOUND)
         index = wxDisplay::GetFromWindow(&dialog);
     const wxRect workArea = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
     const wxRect parentRect = parent ? parent->GetScreenRect() : wxRect();
-    const wxRect rect = placeDialog(dialog.GetSize(), parentRect, workArea);
-    if (rect != dialog.GetScreenRect())
-        dialog.SetSize(rect);
+    const wxSize outer(width + frameWidth, height + frameHeight);
+    const wxRect rect = placeDialog(outer, parentRect, workArea);
+    if (rect.GetSize() != outer)
+        gtk_window_resize(window, rect.width - frameWidth, rect.height - frameHeight);
+    gtk_window_move(window, rect.x, rect.y);
 }
 
 wxString showFileDialog(const SaveDialogRequest& request)

@@ -28,8 +28,10 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
     const wxLongLong deadline = wxGetLocalTimeMillis() + timeoutMs;
     wxEventLoop loop;
     wxTimer timer;
+    // The timer also fires inside a nested loop (a modal dialog's): this loop
+    // can only be left once that one has ended and it runs again.
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (done() || wxGetLocalTimeMillis() > deadline)
+        if ((done() || wxGetLocalTimeMillis() > deadline) && loop.IsRunning())
             loop.Exit();
     });
     timer.Start(10);

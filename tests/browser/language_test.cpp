@@ -9,9 +9,7 @@
 #include "toolkit_language.h"
 
 #include <gtk/gtk.h>
-#include <wx/filedlg.h>
 #include <wx/display.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 
 #include <cstdlib>
@@ -80,41 +78,57 @@ struct DialogSeen {
     wxRect rect;
 };
 
-// Waits for the file dialog, reads it from inside its modal loop once wait
-// says it is ready (placed, for instance), cancels it and waits until it has
-// gone. The wait's checks run in its own loop and, while the dialog is up,
-// in the dialog's: only there can the dialog be ended.
-void readFileDialog(DialogSeen& seen, const std::function<bool(wxFileDialog&)>& wait)
+// The file chooser on screen, if any. wxGTK's file dialog is GTK's own and
+// is not among wxTopLevelWindows, so it is looked for among GTK's windows.
+GtkWidget* openFileChooser()
 {
-    wxEventLoopBase* outer = nullptr;
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            found = GTK_WIDGET(w->data);
+    g_list_free(windows);
+    return found;
+}
+
+wxRect screenRect(GtkWidget* widget)
+{
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window)
+        return wxRect();
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    return wxRect(x, y, gdk_window_get_width(window), gdk_window_get_height(window));
+}
+
+// Waits for the file dialog, reads it once ready says so (placed, for
+// instance), cancels it and waits until it has gone. The checks run in
+// whichever loop is running: while the dialog is up, in its modal loop,
+// which is the only place it can be read and ended.
+void readFileDialog(DialogSeen& seen, const std::function<bool(GtkWidget*)>& ready)
+{
     int waits = 0;
+    bool cancelled = false;
     pumpUntil([&] {
-        wxEventLoopBase* active = wxEventLoopBase::GetActive();
-        if (!active)
-            return false; // the first check, before the wait's loop runs
-        if (!outer)
-            outer = active;
-        wxFileDialog* dialog = nullptr;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* d = wxDynamicCast(window, wxFileDialog))
-                dialog = d;
-        if (seen.found || !dialog || active == outer)
-            return seen.found && !dialog;
-        if (!wait(*dialog) && ++waits < 500)
+        GtkWidget* dialog = openFileChooser();
+        if (cancelled || !dialog)
+            return cancelled && !dialog;
+        if (!ready(dialog) && ++waits < 500)
             return false;
-        GtkWidget* widget = dialog->GetHandle();
         seen.found = true;
-        seen.title = wxString::FromUTF8(gtk_window_get_title(GTK_WINDOW(widget)));
-        collectTexts(widget, seen.texts);
-        seen.direction = gtk_widget_get_direction(widget);
-        gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(widget));
+        seen.title = wxString::FromUTF8(gtk_window_get_title(GTK_WINDOW(dialog)));
+        collectTexts(dialog, seen.texts);
+        seen.direction = gtk_widget_get_direction(dialog);
+        gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
         seen.folder = wxString::FromUTF8(folder ? folder : "");
         g_free(folder);
-        gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(widget));
+        gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(dialog));
         seen.name = wxString::FromUTF8(name ? name : "");
         g_free(name);
-        seen.rect = dialog->GetScreenRect();
-        dialog->EndModal(wxID_CANCEL);
+        seen.rect = screenRect(dialog);
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        cancelled = true;
         return false;
     }, 60000);
 }
@@ -151,9 +165,56 @@ TEST_F(Language, TheEnginesContextMenuIsFrench)
     EXPECT_FALSE(contains(texts, "_Reload") || contains(texts, "Reload")) << joined(texts);
 }
 
-// Disabled: the wait that reads the dialog from inside its modal loop still
-// ends the wrong loop (a wx assertion); the e2e PDF test checks the title.
-TEST_F(Language, DISABLED_ThePdfSaveDialogSpeaksTheChosenLanguage)
+// Centred on the window, or pushed inside the work area when that cannot be;
+// shrunk when taller than the screen (GTK's chooser is 822 pixels high).
+TEST_F(Language, ThePdfSaveDialogOpensInTheDocumentsWithThePagesTitleOverTheWindowInsideTheScreen)
+{
+    ASSERT_TRUE(load("/print.html"));
+    // The title may come just after the load has finished.
+    ASSERT_TRUE(pumpUntil([&] { return view->GetCurrentTitle() == "Print"; }, 5000));
+    const wxRect workArea = wxDisplay(0u).GetClientArea();
+    const struct {
+        const char* where;
+        wxRect frame;
+        bool centred; // otherwise pushed against the work area's right and bottom edges
+    } cases[] = {
+        {"a large window", wxRect(workArea.x + 60, workArea.y + 40, workArea.width - 120, workArea.height - 80), true},
+        {"a small window in the corner", wxRect(workArea.GetRight() - 300, workArea.GetBottom() - 200, 280, 180),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        frame->SetSize(c.frame);
+        pumpUntil([&] { return frame->GetScreenRect() == c.frame; }, 3000);
+        const wxRect frameRect = frame->GetScreenRect();
+        const auto placed = [&](const wxRect& r) {
+            if (!workArea.Contains(r))
+                return false;
+            if (c.centred)
+                return std::abs(r.x + r.width / 2 - (frameRect.x + frameRect.width / 2)) <= 1
+                    && (r.height >= workArea.height
+                        || std::abs(r.y + r.height / 2 - (frameRect.y + frameRect.height / 2)) <= 1);
+            return r.GetRight() == workArea.GetRight() && r.GetBottom() == workArea.GetBottom();
+        };
+        DialogSeen seen;
+        view->PrintToPdf();
+        readFileDialog(seen, [&](GtkWidget* dialog) {
+            gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+            const bool hasFolder = folder != nullptr;
+            g_free(folder);
+            return hasFolder && placed(screenRect(dialog));
+        });
+        ASSERT_TRUE(seen.found);
+        EXPECT_EQ(seen.folder, LanguageEnvironment::documents);
+        EXPECT_EQ(seen.name, "Print.pdf");
+        EXPECT_TRUE(placed(seen.rect)) << "dialog " << seen.rect.x << "," << seen.rect.y << " " << seen.rect.width
+                                       << "x" << seen.rect.height << ", window " << frameRect.x << "," << frameRect.y
+                                       << " " << frameRect.width << "x" << frameRect.height;
+        pumpFor(200);
+    }
+}
+
+TEST_F(Language, ThePdfSaveDialogSpeaksTheChosenLanguage)
 {
     const struct {
         const char* code;
@@ -162,16 +223,16 @@ TEST_F(Language, DISABLED_ThePdfSaveDialogSpeaksTheChosenLanguage)
         const char* save;
         GtkTextDirection direction;
     } cases[] = {
-        {"fr_FR", "Sélectionner un fichier", "A_nnuler", "_Enregistrer", GTK_TEXT_DIR_LTR},
-        {"ar_AR", "اختر ملفًا", "أل_غِ", "ا_حفظ", GTK_TEXT_DIR_RTL},
-        {"en_US", "Select a File", "_Cancel", "_Save", GTK_TEXT_DIR_LTR},
+        {"fr_FR", "Sélectionner un fichier", "Annuler", "Enregistrer", GTK_TEXT_DIR_LTR},
+        {"ar_AR", "اختر ملفًا", "ألغِ", "احفظ", GTK_TEXT_DIR_RTL},
+        {"en_US", "Select a File", "Cancel", "Save", GTK_TEXT_DIR_LTR},
     };
     ASSERT_TRUE(load("/print.html"));
     for (const auto& c : cases) {
         applyToolkitLanguage(c.code);
         DialogSeen seen;
         view->PrintToPdf();
-        readFileDialog(seen, [](wxFileDialog&) { return true; });
+        readFileDialog(seen, [](GtkWidget*) { return true; });
         ASSERT_TRUE(seen.found) << c.code;
         EXPECT_EQ(seen.title, wxString::FromUTF8(c.title)) << c.code;
         EXPECT_TRUE(contains(seen.texts, wxString::FromUTF8(c.cancel))) << c.code << ": " << joined(seen.texts);
@@ -179,27 +240,6 @@ TEST_F(Language, DISABLED_ThePdfSaveDialogSpeaksTheChosenLanguage)
         EXPECT_EQ(seen.direction, c.direction) << c.code;
         pumpFor(200);
     }
-}
-
-TEST_F(Language, DISABLED_ThePdfSaveDialogOpensInTheDocumentsWithThePagesTitleCentredOnTheWindow)
-{
-    ASSERT_TRUE(load("/print.html"));
-    const wxRect frameRect = frame->GetScreenRect();
-    const auto centred = [frameRect](wxFileDialog& dialog) {
-        const wxRect r = dialog.GetScreenRect();
-        return std::abs(r.x + r.width / 2 - (frameRect.x + frameRect.width / 2)) <= 1;
-    };
-    DialogSeen seen;
-    view->PrintToPdf();
-    readFileDialog(seen, centred);
-    ASSERT_TRUE(seen.found);
-    EXPECT_EQ(seen.folder, LanguageEnvironment::documents);
-    EXPECT_EQ(seen.name, "Print.pdf");
-    const wxRect workArea = wxDisplay(0u).GetClientArea();
-    EXPECT_TRUE(workArea.Contains(seen.rect)) << seen.rect.x << "," << seen.rect.y << " " << seen.rect.width << "x"
-                                              << seen.rect.height;
-    EXPECT_NEAR(seen.rect.x + seen.rect.width / 2, frameRect.x + frameRect.width / 2, 1);
-    EXPECT_NEAR(seen.rect.y + seen.rect.height / 2, frameRect.y + frameRect.height / 2, 1);
 }
 
 } // namespace
