@@ -4,6 +4,7 @@
 // written, no "img" folder. The server is one of the test's own.
 #include "demo_install.h"
 #include "fake_web_server.h"
+#include "file_access.h"
 #include "mgx_run.h"
 #include "screen_image.h"
 #include "session.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 
@@ -36,18 +36,6 @@ const Desktop& desktop()
 constexpr Rect ribbonButtons{4, 30, 200, 75};
 constexpr int languageX = 143, languageY = 55; // "Langue", LANG
 constexpr Rect tabContent{8, 135, 1008, 455};
-
-bool fileExists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void writeAll(const std::string& path, const std::string& bytes)
 {

@@ -1,13 +1,9 @@
 // The browser keys of the real program, typed with the keyboard focus inside
 // the page, and a web process killed under its tabs, on a demo stack that the
 // suite starts once.
-#include "demo_install.h"
-#include "demo_layout.h"
-#include "mgx_run.h"
+#include "demo_stack_fixture.h"
 #include "process_sweep.h"
-#include "screen_image.h"
 #include "session.h"
-#include "user_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -57,42 +53,8 @@ std::set<pid_t> webProcessesOf(pid_t program)
     return found;
 }
 
-class BrowserKeys : public testing::Test {
+class BrowserKeys : public ShellOnDemoStack {
 protected:
-    static void SetUpTestSuite()
-    {
-        try {
-            install = std::make_unique<DemoInstall>(DemoInstall::Kind::Server);
-            install->startStack();
-        } catch (const std::exception& e) {
-            setupError = e.what();
-            install.reset();
-        }
-    }
-    static void TearDownTestSuite() { install.reset(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(install) << setupError;
-        log = std::make_unique<AccessLog>(install->accessLog());
-        profile = std::make_unique<UserProfile>(
-            install->scratch(std::string("user-") + testing::UnitTest::GetInstance()->current_test_info()->name()));
-    }
-
-    void TearDown() override { mgx.reset(); }
-
-    void startShell()
-    {
-        const size_t mark = log->mark();
-        mgx = std::make_unique<MgxRun>(*install, *profile);
-        ASSERT_TRUE(mgx->waitForFrame()) << mgx->describe();
-        const auto startPage = log->waitFor("REQ GET /", mark);
-        ASSERT_TRUE(startPage) << log->since(mark) << mgx->describe();
-        ASSERT_TRUE(log->waitFor("CALL hideBanner", *startPage)) << log->since(mark);
-    }
-
-    void click(layout::Point at) const { ASSERT_TRUE(desktop().clickIn(mgx->frame(), at.x, at.y)); }
-
     // Keys go to the window that has the focus: the page, once clicked.
     void keys(const std::string& combination) const { ASSERT_TRUE(desktop().key(combination)); }
 
@@ -101,14 +63,6 @@ protected:
     {
         ASSERT_TRUE(desktop().focus(mgx->frame()));
         click(layout::pageBlank);
-    }
-
-    std::optional<ScreenImage> screenshot(const std::string& label) const
-    {
-        const std::string path = Session::screenshotPath(label);
-        if (!desktop().screenshot(mgx->frame(), path))
-            return std::nullopt;
-        return ScreenImage::load(path);
     }
 
     // Waits until the screenshot shows what `shows` looks for.
@@ -120,13 +74,6 @@ protected:
                 return image && shows(*image);
             },
             15000ms, 300ms);
-    }
-
-    // A page load of the start page: the request, then the banner call of its load.
-    bool startPageLoads(size_t mark) const
-    {
-        const auto request = log->waitFor("REQ GET /", mark);
-        return request && log->waitFor("CALL hideBanner", *request);
     }
 
     // An entry beginning with `prefix`, at or after `from`.
@@ -173,16 +120,7 @@ protected:
             return Answer::Nothing;
         return log->find("CALL getPage /customers", mark) ? Answer::PageCall : Answer::Load;
     }
-
-    static std::unique_ptr<DemoInstall> install;
-    static std::string setupError;
-    std::unique_ptr<AccessLog> log;
-    std::unique_ptr<UserProfile> profile;
-    std::unique_ptr<MgxRun> mgx;
 };
-
-std::unique_ptr<DemoInstall> BrowserKeys::install;
-std::string BrowserKeys::setupError;
 
 TEST_F(BrowserKeys, ReloadBackForwardAndTabsFromInsideThePage)
 {

@@ -1,5 +1,6 @@
 #include "demo_install.h"
 
+#include "file_access.h"
 #include "http_status.h"
 #include "process_sweep.h"
 
@@ -8,19 +9,12 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <stdexcept>
 
 namespace mgx::e2e {
 
 namespace {
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string attribute(const std::string& xml, const std::string& name)
 {

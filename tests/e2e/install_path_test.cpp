@@ -6,6 +6,7 @@
 // download into "instances".
 #include "demo_install.h"
 #include "demo_layout.h"
+#include "file_access.h"
 #include "mgx_run.h"
 #include "process_sweep.h"
 #include "screen_image.h"
@@ -14,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ostream>
@@ -30,23 +29,6 @@ namespace {
 const Desktop& desktop()
 {
     return Session::desktop();
-}
-
-bool fileExists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-size_t entriesIn(const std::string& folder)
-{
-    size_t n = 0;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir))
-            n += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-    return n;
 }
 
 struct PathCase {

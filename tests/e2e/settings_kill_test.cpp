@@ -6,6 +6,7 @@
 // running under the ids it stored.
 #include "demo_install.h"
 #include "demo_layout.h"
+#include "file_access.h"
 #include "mgx_run.h"
 #include "process_sweep.h"
 #include "session.h"
@@ -15,11 +16,8 @@
 
 #include <dirent.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <regex>
 
@@ -31,18 +29,6 @@ namespace {
 const Desktop& desktop()
 {
     return Session::desktop();
-}
-
-bool fileExists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 const char* const watchedCalls = "trace=fsync,rename,renameat,renameat2";

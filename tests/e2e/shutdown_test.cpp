@@ -5,6 +5,7 @@
 // whatever it still reports is the program's own.
 #include "demo_install.h"
 #include "fake_web_server.h"
+#include "file_access.h"
 #include "mgx_run.h"
 #include "session.h"
 #include "user_profile.h"
@@ -15,20 +16,12 @@
 
 #include <sys/wait.h>
 
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace mgx::e2e {
 namespace {
 
 [[maybe_unused]] testing::Environment* const session = testing::AddGlobalTestEnvironment(new Session);
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 #ifdef MGX_SANITIZED
 constexpr bool sanitized = true;

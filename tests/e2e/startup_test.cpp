@@ -2,6 +2,8 @@
 // it asks for, the server address dialog of a client, and the first run.
 #include "demo_install.h"
 #include "demo_layout.h"
+#include "demo_stack_fixture.h"
+#include "file_access.h"
 #include "mgx_run.h"
 #include "process_sweep.h"
 #include "screen_image.h"
@@ -13,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -86,39 +87,8 @@ bool dismissMessage(MgxRun& mgx, WindowId box)
         10000ms);
 }
 
-size_t filesIn(const std::string& folder)
-{
-    size_t n = 0;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir))
-            n += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-    return n;
-}
-
 // A server installation whose stack the test started itself.
-class RunningStack : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        try {
-            install = std::make_unique<DemoInstall>(DemoInstall::Kind::Server);
-            install->startStack();
-        } catch (const std::exception& e) {
-            setupError = e.what();
-            install.reset();
-        }
-    }
-    static void TearDownTestSuite() { install.reset(); }
-    void SetUp() override { ASSERT_TRUE(install) << setupError; }
-
-    static std::unique_ptr<DemoInstall> install;
-    static std::string setupError;
-};
-
-std::unique_ptr<DemoInstall> RunningStack::install;
-std::string RunningStack::setupError;
+class RunningStack : public DemoStackSuite {};
 
 TEST(ServerStart, StartsTheServersDownloadsTheDescriptionAndOpensOneTabOnTheStartPage)
 {
@@ -335,8 +305,8 @@ TEST(FirstRun, UpdatesTheDatabaseRestartsTheServersAndEndsWithoutAWindow)
 
     // The servers were started twice: every start runs the dump script, and
     // the settings hold the ids of the second start.
-    EXPECT_TRUE(waitUntil([&] { return filesIn(install.path("cmd/backups")) >= 2; }, 60000ms))
-        << filesIn(install.path("cmd/backups")) << " dump(s) in cmd/backups";
+    EXPECT_TRUE(waitUntil([&] { return entriesIn(install.path("cmd/backups")) >= 2; }, 60000ms))
+        << entriesIn(install.path("cmd/backups")) << " dump(s) in cmd/backups";
     // The stored ids name the servers that run: one of each, those of the
     // second start.
     EXPECT_TRUE(install.webServerAnswers());

@@ -1,21 +1,15 @@
 // The main window of the real program, driven from outside with the keyboard
 // and the pointer, on a demo stack that the suite starts once.
-#include "demo_install.h"
-#include "demo_layout.h"
-#include "mgx_run.h"
-#include "screen_image.h"
+#include "demo_stack_fixture.h"
+#include "file_access.h"
 #include "session.h"
-#include "user_profile.h"
 #include "window_manager.h"
 #include "x_server.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sys/stat.h>
 
 namespace mgx::e2e {
 namespace {
@@ -27,72 +21,14 @@ const Desktop& desktop()
     return Session::desktop();
 }
 
-bool fileExists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // One shell per test, as a user of its own, on a server installation whose
 // stack runs for the whole suite.
-class MainWindow : public testing::Test {
+class MainWindow : public ShellOnDemoStack {
 protected:
-    static void SetUpTestSuite()
-    {
-        try {
-            install = std::make_unique<DemoInstall>(DemoInstall::Kind::Server);
-            install->startStack();
-        } catch (const std::exception& e) {
-            setupError = e.what();
-            install.reset();
-        }
-    }
-    static void TearDownTestSuite() { install.reset(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(install) << setupError;
-        log = std::make_unique<AccessLog>(install->accessLog());
-        profile = std::make_unique<UserProfile>(
-            install->scratch(std::string("user-") + testing::UnitTest::GetInstance()->current_test_info()->name()));
-    }
-
-    void TearDown() override { mgx.reset(); }
-
-    // Starts the shell and waits until its first tab shows the start page.
-    void startShell(const Environment& environment = {})
-    {
-        mgx.reset();
-        const size_t mark = log->mark();
-        mgx = std::make_unique<MgxRun>(*install, *profile, std::vector<std::string>{}, std::vector<std::string>{},
-                                       environment);
-        ASSERT_TRUE(mgx->waitForFrame()) << mgx->describe();
-        const auto startPage = log->waitFor("REQ GET /", mark);
-        ASSERT_TRUE(startPage) << log->since(mark) << mgx->describe();
-        // The shell tells each loaded page that the ribbon is shown.
-        ASSERT_TRUE(log->waitFor("CALL hideBanner", *startPage)) << log->since(mark);
-    }
-
-    void click(layout::Point at) const { ASSERT_TRUE(desktop().clickIn(mgx->frame(), at.x, at.y)); }
-
     void keys(const std::string& combination) const
     {
         ASSERT_TRUE(desktop().focus(mgx->frame()));
         ASSERT_TRUE(desktop().key(combination));
-    }
-
-    std::optional<ScreenImage> screenshot(const std::string& label) const
-    {
-        const std::string path = Session::screenshotPath(label);
-        if (!desktop().screenshot(mgx->frame(), path))
-            return std::nullopt;
-        return ScreenImage::load(path);
     }
 
     // Clicks a ribbon button and waits for the call of the page function it
@@ -110,20 +46,9 @@ protected:
     {
         const size_t mark = log->mark();
         keys("ctrl+n");
-        const auto startPage = log->waitFor("REQ GET /", mark);
-        ASSERT_TRUE(startPage) << "Ctrl+N opened no tab\n" << log->since(mark);
-        ASSERT_TRUE(log->waitFor("CALL hideBanner", *startPage)) << log->since(mark);
+        ASSERT_TRUE(startPageLoads(mark)) << "Ctrl+N opened no tab\n" << log->since(mark);
     }
-
-    static std::unique_ptr<DemoInstall> install;
-    static std::string setupError;
-    std::unique_ptr<AccessLog> log;
-    std::unique_ptr<UserProfile> profile;
-    std::unique_ptr<MgxRun> mgx;
 };
-
-std::unique_ptr<DemoInstall> MainWindow::install;
-std::string MainWindow::setupError;
 
 TEST_F(MainWindow, KeyboardOpensAndClosesTabs)
 {
