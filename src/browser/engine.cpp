@@ -674,6 +674,24 @@ void onPrintFinished(WebKitPrintOperation* operation, gpointer)
     g_object_unref(operation);
 }
 
+// --- Finding ----------------------------------------------------------------
+
+// The next or previous match of the text already searched for (again), or a
+// new search for text.
+void search(WebKitFindController* finder, const std::string& text, bool again, bool forward, guint32 options)
+{
+    if (again) {
+        if (forward)
+            webkit_find_controller_search_next(finder);
+        else
+            webkit_find_controller_search_previous(finder);
+        return;
+    }
+    if (!forward)
+        options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
+    webkit_find_controller_search(finder, text.c_str(), options, G_MAXUINT);
+}
+
 // --- The file printer ---------------------------------------------------------
 
 // GTK's file printer bears a name in the user's language ("Print to File",
@@ -1136,20 +1154,9 @@ void Browser::Find(const wxString& text, bool forward, bool matchCase, bool find
     if (!widget_ || text.empty())
         return;
     WebKitFindController* finder = webkit_web_view_get_find_controller(webView(*this));
-    const wxString current = fromUtf8(webkit_find_controller_get_search_text(finder));
-    if (findNext && current == text) {
-        if (forward)
-            webkit_find_controller_search_next(finder);
-        else
-            webkit_find_controller_search_previous(finder);
-        return;
-    }
-    guint32 options = WEBKIT_FIND_OPTIONS_NONE;
-    if (!forward)
-        options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
-    if (!matchCase)
-        options |= WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE;
-    webkit_find_controller_search(finder, utf8(text).c_str(), options, G_MAXUINT);
+    const bool again = findNext && fromUtf8(webkit_find_controller_get_search_text(finder)) == text;
+    const guint32 options = matchCase ? WEBKIT_FIND_OPTIONS_NONE : WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE;
+    search(finder, utf8(text), again, forward, options);
 }
 
 void Browser::FindInPage(const wxString& text, bool forward)
@@ -1161,20 +1168,13 @@ void Browser::FindInPage(const wxString& text, bool forward)
         return;
     }
     WebKitFindController* finder = webkit_web_view_get_find_controller(webView(*this));
-    if (text == findText_) {
-        if (forward)
-            webkit_find_controller_search_next(finder);
-        else
-            webkit_find_controller_search_previous(finder);
-        return;
-    }
+    const bool again = text == findText_;
     findText_ = text;
-    guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
-    if (!forward)
-        options |= WEBKIT_FIND_OPTIONS_BACKWARDS;
     const std::string needle = utf8(text);
-    webkit_find_controller_search(finder, needle.c_str(), options, G_MAXUINT);
-    webkit_find_controller_count_matches(finder, needle.c_str(), options, G_MAXUINT);
+    const guint32 options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+    search(finder, needle, again, forward, options);
+    if (!again)
+        webkit_find_controller_count_matches(finder, needle.c_str(), options, G_MAXUINT);
 }
 
 void Browser::StopFinding()

@@ -120,18 +120,19 @@ void LogicFrame::dispatchCommand(int id)
     } else if (command == "FORWARD") {
         if (view && view->CanGoForward())
             view->GoForward();
-    } else if (command == "FIND")
+    } else if (command == "FIND") {
         showFindBar();
-    else if (command == "ZOOM_IN")
+    } else if (command == "ZOOM_IN") {
         zoomPage(1);
-    else if (command == "ZOOM_OUT")
+    } else if (command == "ZOOM_OUT") {
         zoomPage(-1);
-    else if (command == "ZOOM_RESET")
+    } else if (command == "ZOOM_RESET") {
         zoomPage(0);
-    else if (command == "NEXT_TAB")
+    } else if (command == "NEXT_TAB") {
         selectTab(1);
-    else if (command == "PREVIOUS_TAB")
-        selectTab(-1); else if (command == "HELP") {
+    } else if (command == "PREVIOUS_TAB") {
+        selectTab(-1);
+    } else if (command == "HELP") {
         // Nothing: the web application has its own help.
     } else if (command == "PRINT") {
         if (view)

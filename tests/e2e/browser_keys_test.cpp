@@ -33,23 +33,11 @@ bool near(Rgb a, Rgb b, int tolerance = 6)
 // The engine's web processes that serve the program's pages.
 std::set<pid_t> webProcessesOf(pid_t program)
 {
-    const std::vector<ProcessInfo> all = listProcesses();
-    const auto parentOf = [&](pid_t pid) {
-        for (const ProcessInfo& p : all)
-            if (p.pid == pid)
-                return p.ppid;
-        return pid_t(0);
-    };
+    const std::string name = "/WebKitWebProcess";
     std::set<pid_t> found;
-    for (const ProcessInfo& p : all) {
-        if (p.exe.size() < 17 || p.exe.compare(p.exe.size() - 17, 17, "/WebKitWebProcess") != 0)
-            continue;
-        for (pid_t up = p.ppid; up > 1; up = parentOf(up))
-            if (up == program) {
-                found.insert(p.pid);
-                break;
-            }
-    }
+    for (const ProcessInfo& p : descendantsOf(program))
+        if (p.exe.size() >= name.size() && p.exe.compare(p.exe.size() - name.size(), name.size(), name) == 0)
+            found.insert(p.pid);
     return found;
 }
 

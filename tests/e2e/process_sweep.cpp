@@ -149,15 +149,25 @@ std::vector<pid_t> membersOfGroup(pid_t pgid)
     return out;
 }
 
-std::vector<pid_t> descendantsOfThisProcess()
+std::vector<ProcessInfo> descendantsOf(pid_t pid)
 {
     const std::vector<ProcessInfo> all = listProcesses();
-    std::vector<pid_t> out{getpid()};
-    for (size_t i = 0; i < out.size(); ++i)
+    std::vector<pid_t> parents{pid};
+    std::vector<ProcessInfo> out;
+    for (size_t i = 0; i < parents.size(); ++i)
         for (const ProcessInfo& p : all)
-            if (p.ppid == out[i])
-                out.push_back(p.pid);
-    out.erase(out.begin());
+            if (p.ppid == parents[i]) {
+                out.push_back(p);
+                parents.push_back(p.pid);
+            }
+    return out;
+}
+
+std::vector<pid_t> descendantsOfThisProcess()
+{
+    std::vector<pid_t> out;
+    for (const ProcessInfo& p : descendantsOf(getpid()))
+        out.push_back(p.pid);
     return out;
 }
 

@@ -37,6 +37,8 @@ bool belongsTo(pid_t pid, const std::string& folder);
 
 std::vector<pid_t> childrenOf(pid_t pid);
 std::vector<pid_t> membersOfGroup(pid_t pgid);
+// Children, their children and so on, parents before children.
+std::vector<ProcessInfo> descendantsOf(pid_t pid);
 std::vector<pid_t> descendantsOfThisProcess();
 std::vector<pid_t> processesIn(const std::string& folder);
 
