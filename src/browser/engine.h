@@ -1,6 +1,7 @@
 #pragma once
 // The browser engine behind a small interface of our own. WebKitGTK does the
-// work, but only engine.cpp knows it: nothing here names a WebKit or GTK type.
+// work, but only the engine layer (engine_*.cpp) knows it: nothing here names
+// a WebKit or GTK type.
 //
 // WebKitGTK runs its signals on the GUI thread, so every callback of Client,
 // App and the result callbacks below arrives on the GUI thread, in the order

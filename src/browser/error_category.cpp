@@ -8,7 +8,7 @@ namespace mgx {
 namespace {
 
 // WebKit's own error domains. Their codes are WebKit's public enums
-// (WebKitError.h); engine.cpp alone includes that header.
+// (WebKitError.h); the engine layer (engine_*.cpp) alone includes that header.
 const char* const webkitNetwork = "WebKitNetworkError";
 const char* const webkitPolicy = "WebKitPolicyError";
 const char* const soupHttp = "soup-http-error-quark";

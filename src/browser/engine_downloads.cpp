@@ -1,0 +1,133 @@
+// Downloads: where each goes is asked of the client of the view that started
+// it; how it ended is told to the same client.
+
+#include "engine_private.h"
+
+#include <glib/gstdio.h>
+
+namespace mgx::engine::detail {
+
+namespace {
+
+struct DownloadState {
+    BrowserRef browser;
+    ClientRef client;
+    wxString url;
+    wxString path;
+    bool failed = false;
+    bool canceled = false;
+};
+using DownloadStateRef = std::shared_ptr<DownloadState>;
+
+class DownloadDecision : public DownloadCallback {
+public:
+    DownloadDecision(WebKitDownload* download, DownloadStateRef state)
+        : download_(WEBKIT_DOWNLOAD(g_object_ref(download))), state_(std::move(state))
+    {
+    }
+    ~DownloadDecision() override
+    {
+        if (!decided_)
+            Cancel();
+        g_object_unref(download_);
+    }
+    void Continue(const wxString& path) override
+    {
+        if (decided_)
+            return;
+        decided_ = true;
+        state_->path = path;
+        gchar* uri = g_filename_to_uri(utf8(path).c_str(), nullptr, nullptr);
+        if (!uri) {
+            state_->canceled = true;
+            webkit_download_cancel(download_);
+            return;
+        }
+        webkit_download_set_allow_overwrite(download_, TRUE);
+        webkit_download_set_destination(download_, uri);
+        g_free(uri);
+    }
+    void Cancel() override
+    {
+        if (decided_)
+            return;
+        decided_ = true;
+        state_->canceled = true;
+        webkit_download_cancel(download_);
+    }
+
+private:
+    WebKitDownload* download_;
+    DownloadStateRef state_;
+    bool decided_ = false;
+};
+
+DownloadStateRef& downloadState(gpointer data)
+{
+    return *static_cast<DownloadStateRef*>(data);
+}
+
+void freeDownloadState(gpointer data, GClosure*)
+{
+    delete static_cast<DownloadStateRef*>(data);
+}
+
+gboolean onDecideDestination(WebKitDownload* download, gchar* suggestedName, gpointer data)
+{
+    DownloadStateRef state = downloadState(data);
+    DownloadItem item{state->url, wxString()};
+    state->client->OnBeforeDownload(state->browser, item, fromUtf8(suggestedName),
+                                    std::make_shared<DownloadDecision>(download, state));
+    // The destination is set through the callback, now or later.
+    return TRUE;
+}
+
+void onDownloadFailed(WebKitDownload*, GError* error, gpointer data)
+{
+    DownloadStateRef state = downloadState(data);
+    state->failed = true;
+    if (error->domain == WEBKIT_DOWNLOAD_ERROR && error->code == WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)
+        state->canceled = true;
+}
+
+void onDownloadFinished(WebKitDownload* download, gpointer data)
+{
+    DownloadStateRef state = downloadState(data);
+    if (!state->failed && !state->path.empty()) {
+        // A body cut short by the server still "finishes": compare with what
+        // the response announced.
+        WebKitURIResponse* response = webkit_download_get_response(download);
+        const guint64 announced = response ? webkit_uri_response_get_content_length(response) : 0;
+        if (announced > 0 && webkit_download_get_received_data_length(download) < announced) {
+            state->failed = true;
+            g_remove(utf8(state->path).c_str());
+        }
+    }
+    DownloadItem item{state->url, state->path};
+    item.isCanceled = state->canceled;
+    item.isFailed = state->failed && !state->canceled;
+    item.isComplete = !state->failed && !state->canceled && !state->path.empty();
+    state->client->OnDownloadUpdated(state->browser, item);
+}
+} // namespace
+
+void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
+{
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    Link* link = view ? linkOf(view) : nullptr;
+    if (!link)
+        return;
+    auto state = std::make_shared<DownloadState>();
+    state->browser = link->browser;
+    state->client = BrowserAccess::client(*link->browser);
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    state->url = fromUtf8(request ? webkit_uri_request_get_uri(request) : nullptr);
+    g_signal_connect_data(download, "decide-destination", G_CALLBACK(onDecideDestination),
+                          new DownloadStateRef(state), freeDownloadState, GConnectFlags(0));
+    g_signal_connect_data(download, "failed", G_CALLBACK(onDownloadFailed),
+                          new DownloadStateRef(state), freeDownloadState, GConnectFlags(0));
+    g_signal_connect_data(download, "finished", G_CALLBACK(onDownloadFinished),
+                          new DownloadStateRef(state), freeDownloadState, GConnectFlags(0));
+}
+
+} // namespace mgx::engine::detail

@@ -1,0 +1,120 @@
+#pragma once
+// What the engine layer's files share (engine_*.cpp), and nothing else
+// includes: the engine interface of engine.h over WebKitGTK 4.0.
+//
+// Each browser is a WebKitWebView. A small link object rides on the view
+// (object data "mgx-browser") and carries every signal to the browser's
+// client; it goes when the view is destroyed, which is when the browser
+// closes. WebKit reports sub-frame loads only to the page itself, so a
+// script of our own, run in every frame in a world apart from the page's
+// scripts, posts a message when a sub-frame document starts and when it has
+// loaded.
+//
+// The files, by concern: engine_view_signals.cpp (a view's signals, its
+// making and its end), engine_downloads.cpp, engine_async_results.cpp,
+// engine_finding.cpp, engine_printing.cpp (the print dialog, and the file
+// printer behind PDF printing), engine_context.cpp (start-up, shutdown and
+// new browsers), engine_preload.cpp, engine_browser.cpp (the browser's
+// operations).
+
+#include "engine.h"
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mgx::engine {
+
+// Constructs browsers and reaches their fields for the engine layer.
+struct BrowserAccess {
+    static BrowserRef make() { return BrowserRef(new Browser); }
+    static int& id(Browser& b) { return b.id_; }
+    static void*& widget(Browser& b) { return b.widget_; }
+    static ClientRef& client(Browser& b) { return b.client_; }
+    static ClientRef& host(Browser& b) { return b.host_; }
+    static bool& loadFailed(Browser& b) { return b.loadFailed_; }
+};
+
+namespace detail {
+
+// Our scripts run in this world: the page's scripts cannot see or change them.
+inline const char* const scriptWorld = "mgx";
+inline const char* const frameMessageHandler = "mgxFrame";
+// A page shown in place of another (ShowPlaceholder) reloads through this one.
+inline const char* const reloadMessageHandler = "mgxReload";
+inline const char* const browserKey = "mgx-browser";
+
+class WaitingClient;
+
+// A browser made before anything shows it (engine_preload.cpp).
+struct Preload {
+    BrowserRef browser;
+    std::shared_ptr<WaitingClient> waiting;
+    wxString url;
+    BrowserSettings settings;
+};
+
+
+struct EngineState {
+    WebKitWebContext* context = nullptr;
+    std::shared_ptr<App> app;
+    GThread* uiThread = nullptr;
+    bool running = false;
+    int nextId = 1;
+    wxString userAgent;
+    std::unique_ptr<Preload> preload;
+    // Browsers that share a web process, each group's first one made
+    // unrelated, the others related to a member.
+    std::vector<std::vector<std::weak_ptr<Browser>>> processGroups;
+};
+
+// The one engine of the run.
+EngineState& state();
+
+wxString fromUtf8(const char* text);
+std::string utf8(const wxString& text);
+
+// Rides on a web view while it lives.
+struct Link {
+    BrowserRef browser;
+    WebKitUserContentManager* contentManager = nullptr; // referenced
+    // After a failed load the view shows the engine's error at the failed
+    // address, where a reload can then bring the page. The error page comes
+    // as a load of its own: no page of the server, so it raises nothing, and
+    // its title (which may come after its load) is not the page's either.
+    enum class ErrorPage { None, Requested, Loading, Shown } errorPage = ErrorPage::None;
+    std::string errorPageUri;
+    unsigned loads = 0; // main-frame loads started, to tell a load from the next
+};
+
+// The link riding on an open view; null once it has closed.
+Link* linkOf(WebKitWebView* view);
+WebKitWebView* webView(const Browser& b);
+
+// A new content manager with our frame script and message handlers.
+WebKitUserContentManager* newContentManager();
+// Makes a browser of a new web view (floating or not) and hooks its signals.
+BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, ClientRef client, ClientRef host);
+
+// The web context's "download-started".
+void onDownloadStarted(WebKitWebContext* context, WebKitDownload* download, gpointer data);
+
+// Completes webkit_web_view_evaluate_javascript; data is a new ScriptCallback.
+void onScriptResult(GObject* source, GAsyncResult* result, gpointer data);
+// Completes webkit_web_resource_get_data; data is a new StringVisitorRef.
+void onSourceData(GObject* source, GAsyncResult* result, gpointer data);
+
+// A new browser served by client, in a web process group with room left.
+BrowserRef newBrowser(const ClientRef& client, const BrowserSettings& settings);
+
+// Closes the preloaded browser, if any.
+void closePreload();
+// Hands the preloaded browser to client when it is the browser asked for
+// (true); else closes it.
+bool takeOverPreload(const ClientRef& client, const wxString& url, const BrowserSettings& settings);
+
+} // namespace detail
+} // namespace mgx::engine
