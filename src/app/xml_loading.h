@@ -9,9 +9,15 @@
 #include <wx/stream.h>
 #include <wx/xml/xml.h>
 
+#include <cstddef>
+
 namespace mgx {
 
 constexpr int maxXmlDepth = 1000;
+
+// An interface description larger than this is refused rather than held in
+// memory, whether downloaded at start-up or handed over as "menu.xml".
+constexpr std::size_t maxInterfaceBytes = 8 * 1024 * 1024;
 
 enum class XmlLoad {
     Loaded,

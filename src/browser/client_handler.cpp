@@ -1,13 +1,16 @@
 #include "client_handler.h"
 
+#include "desktop_browser.h"
 #include "download_target.h"
 #include "error_category.h"
 #include "find_events.h"
 #include "globals.h"
+#include "origin_policy.h"
 #include "save_dialog.h"
 #include "stopped_page.h"
 #include "string_visitor.h"
 #include "webview_chromium3.h"
+#include "xml_loading.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -39,7 +42,89 @@ void raiseDownload(wxWebViewChromium& view, wxEventType type, const wxString& te
     view.HandleWindowEvent(event);
 }
 
+// From the toolkit's loop, not inside the engine's signal: a failure is said
+// in a message box.
+void openOutside(const wxString& url)
+{
+    if (!wxTheApp)
+        return;
+    wxTheApp->CallAfter([url] { openInDesktopBrowser(url); });
+    wxWakeUpIdle();
+}
+
+// Save dialogs of downloads come one at a time: a download that asks while
+// another one's dialog is open waits for its turn. Never freed: a download
+// still waiting at the end lets its engine object go with the process.
+std::deque<std::function<void()>>& waitingDialogs()
+{
+    static auto* waiting = new std::deque<std::function<void()>>;
+    return *waiting;
+}
+
+bool dialogShown = false;
+
+void showNextSaveDialog()
+{
+    std::deque<std::function<void()>>& waiting = waitingDialogs();
+    if (dialogShown || waiting.empty())
+        return;
+    const std::function<void()> ask = std::move(waiting.front());
+    waiting.pop_front();
+    dialogShown = true;
+    ask();
+    dialogShown = false;
+    if (!waiting.empty() && wxTheApp) {
+        wxTheApp->CallAfter(&showNextSaveDialog);
+        wxWakeUpIdle();
+    }
+}
+
+// Whether a page may show in a tab; one of another site goes to the
+// desktop's browser when it may.
+bool refusePage(const wxString& url, const Origin& asking, bool userGesture)
+{
+    switch (pageDestination(trustedOrigins, url, asking, userGesture)) {
+    case Destination::Here:
+        return false;
+    case Destination::DesktopBrowser:
+        openOutside(url);
+        return true;
+    case Destination::Nowhere:
+        break;
+    }
+    return true;
+}
+
 } // namespace
+
+bool ClientHandler::refusePageOfNewBrowser(const wxString& url, const engine::Initiator& initiator)
+{
+    // No page yet: what asked without naming itself is the shell.
+    return refusePage(url, askingOrigin(initiator.referrer, trustedOrigins.server(), false), initiator.userGesture);
+}
+
+void ClientHandler::notePage(const engine::BrowserRef& browser, const engine::Frame& frame)
+{
+    Page& page = m_pages[browser->GetIdentifier()];
+    if (frame.isMain) {
+        page = Page{originOf(frame.url), false};
+        return;
+    }
+    // A frame without an origin of its own (about:blank, data:) holds what
+    // its parent wrote, and that parent is counted already.
+    const Origin origin = originOf(frame.url);
+    if (!origin.empty() && origin != page.origin)
+        page.otherFrames = true;
+}
+
+Origin ClientHandler::asking(const engine::BrowserRef& browser, const engine::Initiator& initiator) const
+{
+    const auto page = m_pages.find(browser->GetIdentifier());
+    // No page yet: the browser loads what the shell or its opener asked for.
+    if (page == m_pages.end())
+        return askingOrigin(initiator.referrer, trustedOrigins.server(), false);
+    return askingOrigin(initiator.referrer, page->second.origin, page->second.otherFrames);
+}
 
 void ClientHandler::setView(wxWebViewChromium* view)
 {
@@ -69,9 +154,19 @@ void ClientHandler::runQueued()
     }
 }
 
-bool ClientHandler::OnBeforePopup(const engine::BrowserRef&, const wxString& targetUrl,
-                                  const wxString& targetFrameName, engine::WindowInfo& windowInfo)
+bool ClientHandler::OnBeforePopup(const engine::BrowserRef& browser, const wxString& targetUrl,
+                                  const wxString& targetFrameName, const engine::Initiator& initiator,
+                                  engine::WindowInfo& windowInfo)
 {
+    switch (popupDestination(trustedOrigins, targetUrl, asking(browser, initiator), initiator.userGesture)) {
+    case Destination::Here:
+        break;
+    case Destination::DesktopBrowser:
+        openOutside(targetUrl);
+        return true;
+    case Destination::Nowhere:
+        return true;
+    }
     auto self = shared_from_this();
     // What the engine reported before the popup comes first.
     runQueued();
@@ -80,6 +175,12 @@ bool ClientHandler::OnBeforePopup(const engine::BrowserRef&, const wxString& tar
     raise(*m_view, wxEVT_WEBVIEW_NEWWINDOW, targetUrl, targetFrameName,
           [&windowInfo](wxWebViewEvent& event) { event.SetClientData(&windowInfo); });
     return false;
+}
+
+bool ClientHandler::OnBeforeBrowse(const engine::BrowserRef& browser, const wxString& url,
+                                   const engine::Initiator& initiator)
+{
+    return refusePage(url, asking(browser, initiator), initiator.userGesture);
 }
 
 void ClientHandler::OnAfterCreated(const engine::BrowserRef& browser)
@@ -101,6 +202,7 @@ bool ClientHandler::DoClose(const engine::BrowserRef&)
 
 void ClientHandler::OnBeforeClose(const engine::BrowserRef& browser)
 {
+    m_pages.erase(browser->GetIdentifier());
     if (!m_browser || browser->GetIdentifier() != m_browserId)
         return;
     m_browser.reset();
@@ -119,8 +221,9 @@ void ClientHandler::OnTitleChange(const engine::BrowserRef& browser, const wxStr
     });
 }
 
-void ClientHandler::OnLoadStart(const engine::BrowserRef&, const engine::Frame& frame)
+void ClientHandler::OnLoadStart(const engine::BrowserRef& browser, const engine::Frame& frame)
 {
+    notePage(browser, frame);
     post([frame](wxWebViewChromium& view) { raise(view, wxEVT_WEBVIEW_NAVIGATING, frame.url, frame.name); });
 }
 
@@ -172,13 +275,26 @@ void ClientHandler::OnFindResult(const engine::BrowserRef&, int matches)
     });
 }
 
-void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::DownloadItem& item,
+void ClientHandler::OnBeforeDownload(const engine::BrowserRef& browser, const engine::DownloadItem& item,
                                      const wxString& suggestedName, engine::DownloadCallbackRef callback)
 {
     const wxString url = item.url;
     post([url](wxWebViewChromium& view) { raiseDownload(view, EVT_DOWNLOAD_STARTED, url); });
 
-    const DownloadTarget target = downloadTarget(installDir, suggestedName);
+    const wxString address = item.responseUrl.empty() ? item.url : item.responseUrl;
+    const DownloadWay way =
+        downloadWay(trustedOrigins, address, asking(browser, item.initiator), item.initiator.userGesture);
+    if (way == DownloadWay::Refused) {
+        callback->Cancel();
+        return;
+    }
+    DownloadTarget target = downloadTarget(installDir, suggestedName);
+    if (way == DownloadWay::SaveDialog) {
+        // Another site's file is the user's to place, whatever its name.
+        target.refused = false;
+        target.askUser = true;
+        target.path.clear();
+    }
     if (target.refused) {
         callback->Cancel();
         return;
@@ -190,7 +306,8 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::Do
             wxLogNull quiet;
             wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         }
-        callback->Continue(target.path);
+        // No larger than an interface description: what goes there is read whole.
+        callback->Continue(target.path, maxInterfaceBytes);
         return;
     }
     if (!wxTheApp) {
@@ -200,7 +317,7 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::Do
     // Not from inside WebKit's signal: the dialog runs a loop of its own.
     wxWeakRef<wxWindow> parent(m_view ? wxGetTopLevelParent(m_view) : nullptr);
     const wxString proposedName = target.proposedName;
-    wxTheApp->CallAfter([callback, parent, proposedName] {
+    waitingDialogs().push_back([callback, parent, proposedName] {
         SaveDialogRequest request;
         request.parent = parent.get();
         request.kind = SaveKind::Download;
@@ -211,12 +328,21 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::Do
         else
             callback->Continue(path);
     });
+    wxTheApp->CallAfter(&showNextSaveDialog);
     wxWakeUpIdle();
 }
 
 void ClientHandler::OnDownloadUpdated(const engine::BrowserRef&, const engine::DownloadItem& item)
 {
     const wxString path = item.fullPath;
+    if (item.isTooLarge) {
+        const wxString address = item.responseUrl.empty() ? item.url : item.responseUrl;
+        post([address](wxWebViewChromium&) {
+            wxLogError(L"E4621 T\u00e9l\u00e9chargement arr\u00eat\u00e9 : plus de %d Mo (%s)",
+                       static_cast<int>(maxInterfaceBytes / (1024 * 1024)), address);
+        });
+        return;
+    }
     // Nothing else would tell that a file the server sent (a new ribbon) was lost.
     if (item.isFailed && !path.empty()) {
         post([path](wxWebViewChromium&) { wxLogError(L"E4604 T\u00e9l\u00e9chargement impossible : %s", path); });

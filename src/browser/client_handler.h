@@ -2,7 +2,9 @@
 // ClientHandler: the engine client of one web view. It keeps the view's
 // browser, turns the engine's callbacks (for that browser and every popup
 // opened from it) into the view's events and state, decides about the
-// context menu and popups, and chooses where downloads are saved.
+// context menu and popups, what the main frame may show, and where
+// downloads are saved: by the origin of what asked (origin_policy.h), so
+// that only the server's pages drive the shell.
 //
 // Callbacks come from WebKit's signal handlers. Everything that touches the
 // view or raises an event is queued and run from the toolkit's event loop,
@@ -11,9 +13,11 @@
 // answer at once, so the queue is emptied first and the event handled then.
 
 #include "engine.h"
+#include "origins.h"
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace mgx {
@@ -28,8 +32,16 @@ public:
     wxWebViewChromium* view() const { return m_view; }
     engine::BrowserRef browser() const { return m_browser; }
 
+    // Answers OnBeforeBrowse for a browser that no view shows yet, whose
+    // page was asked for by the shell: true when url may not show there (a
+    // page of another site goes to the desktop's browser).
+    static bool refusePageOfNewBrowser(const wxString& url, const engine::Initiator& initiator);
+
     bool OnBeforePopup(const engine::BrowserRef& browser, const wxString& targetUrl,
-                       const wxString& targetFrameName, engine::WindowInfo& windowInfo) override;
+                       const wxString& targetFrameName, const engine::Initiator& initiator,
+                       engine::WindowInfo& windowInfo) override;
+    bool OnBeforeBrowse(const engine::BrowserRef& browser, const wxString& url,
+                        const engine::Initiator& initiator) override;
     void OnAfterCreated(const engine::BrowserRef& browser) override;
     bool DoClose(const engine::BrowserRef& browser) override;
     void OnBeforeClose(const engine::BrowserRef& browser) override;
@@ -55,10 +67,21 @@ private:
     void post(Work work);
     void runQueued();
 
+    // What is known of the page a browser (the view's, or a popup's) shows.
+    struct Page {
+        Origin origin;            // of its main frame, once committed
+        bool otherFrames = false; // a frame of another origin has been in it
+    };
+    // Keeps track of the page and its frames as they start loading.
+    void notePage(const engine::BrowserRef& browser, const engine::Frame& frame);
+    // The origin that asked browser for something (origin_policy.h).
+    Origin asking(const engine::BrowserRef& browser, const engine::Initiator& initiator) const;
+
     engine::BrowserRef m_browser;
     wxWebViewChromium* m_view = nullptr;
     int m_browserId = 0;
     std::deque<Work> m_queue;
+    std::map<int, Page> m_pages; // by browser identifier
 };
 
 } // namespace mgx

@@ -10,6 +10,7 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,12 +71,22 @@ struct LoadError {
     wxString text;      // the engine's message
 };
 
+// Who asked for a load, a popup or a download, as far as the engine can
+// tell: pages cannot forge the Referer their requests carry, only leave it out.
+struct Initiator {
+    wxString referrer;        // the address (or origin) the request names as its page; "" when none
+    bool userGesture = false; // a click or a key press started it; so does a script the program runs
+};
+
 struct DownloadItem {
     wxString url;
     wxString fullPath;      // where the file was saved; "" until decided
     bool isComplete = false;
     bool isCanceled = false;
     bool isFailed = false;  // includes a body cut short by the server
+    bool isTooLarge = false; // stopped at the size limit given to Continue (not failed)
+    wxString responseUrl;   // the address that answered, after redirects; "" until known
+    Initiator initiator;
 };
 
 // Decides where a download goes. A callback dropped undecided cancels the
@@ -83,8 +94,10 @@ struct DownloadItem {
 class DownloadCallback {
 public:
     virtual ~DownloadCallback() = default;
-    // Saves to path (absolute), replacing a file of that name.
-    virtual void Continue(const wxString& path) = 0;
+    // Saves to path (absolute), replacing a file of that name. With a
+    // maxBytes other than 0 a download announced or grown larger is stopped
+    // and its file removed (DownloadItem::isTooLarge).
+    virtual void Continue(const wxString& path, std::uint64_t maxBytes = 0) = 0;
     virtual void Cancel() = 0;
 };
 using DownloadCallbackRef = std::shared_ptr<DownloadCallback>;
@@ -121,7 +134,8 @@ public:
 
     // Life span. OnBeforePopup returns true to cancel the popup.
     virtual bool OnBeforePopup(const BrowserRef& browser, const wxString& targetUrl,
-                               const wxString& targetFrameName, WindowInfo& windowInfo) = 0;
+                               const wxString& targetFrameName, const Initiator& initiator,
+                               WindowInfo& windowInfo) = 0;
     virtual void OnAfterCreated(const BrowserRef& browser) = 0;
     // The page asked to close its window; false lets the engine close it.
     virtual bool DoClose(const BrowserRef& browser) = 0;
@@ -130,6 +144,11 @@ public:
     // Display.
     virtual void OnAddressChange(const BrowserRef&, const Frame&, const wxString& /*url*/) {}
     virtual void OnTitleChange(const BrowserRef& browser, const wxString& title) = 0;
+
+    // The main frame is about to show the page at url (its address after
+    // redirects; a response the engine downloads does not come here). True
+    // stops it there: the browser stays on the page it shows.
+    virtual bool OnBeforeBrowse(const BrowserRef&, const wxString& /*url*/, const Initiator&) { return false; }
 
     // Loads. A load that fails gets OnLoadError only.
     virtual void OnLoadingStateChange(const BrowserRef&, bool /*isLoading*/) {}
@@ -166,13 +185,18 @@ struct BrowserSettings {
 // engine is not running.
 bool createBrowser(const ClientRef& client, const wxString& url, const BrowserSettings& settings);
 
+// Answers Client::OnBeforeBrowse for a browser that has no client of its own yet.
+using BrowsePolicy = std::function<bool(const BrowserRef&, const wxString& url, const Initiator&)>;
+
 // Starts a browser loading url before anything shows it, so that the
 // engine's processes start and the page loads while the window is still
 // being built. The next createBrowser takes it over when it asks for the
 // same url and settings: its client then receives OnAfterCreated and what
 // the browser reported so far, in order. Any other createBrowser, and
 // shutdown(), close it unused. Nothing happens when the engine is not running.
-void preloadBrowser(const wxString& url, const BrowserSettings& settings);
+// Until it is taken over, beforeBrowse decides what its main frame may show
+// (everything, when empty).
+void preloadBrowser(const wxString& url, const BrowserSettings& settings, BrowsePolicy beforeBrowse = {});
 
 using ScriptCallback = std::function<void(bool ok, const wxString& result)>;
 using PdfPrintCallback = std::function<void(const wxString& path, bool ok)>;

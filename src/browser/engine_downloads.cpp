@@ -13,9 +13,14 @@ struct DownloadState {
     BrowserRef browser;
     ClientRef client;
     wxString url;
+    Initiator initiator;
+    wxString responseUrl;
     wxString path;
+    std::uint64_t maxBytes = 0; // 0: no limit
     bool failed = false;
     bool canceled = false;
+    bool tooLarge = false;
+    bool destinationSet = false; // the engine writes to path
 };
 using DownloadStateRef = std::shared_ptr<DownloadState>;
 
@@ -31,12 +36,20 @@ public:
             Cancel();
         g_object_unref(download_);
     }
-    void Continue(const wxString& path) override
+    void Continue(const wxString& path, std::uint64_t maxBytes) override
     {
         if (decided_)
             return;
         decided_ = true;
         state_->path = path;
+        state_->maxBytes = maxBytes;
+        WebKitURIResponse* response = webkit_download_get_response(download_);
+        const guint64 announced = response ? webkit_uri_response_get_content_length(response) : 0;
+        if (maxBytes > 0 && announced > maxBytes) {
+            state_->tooLarge = true;
+            webkit_download_cancel(download_);
+            return;
+        }
         gchar* uri = g_filename_to_uri(utf8(path).c_str(), nullptr, nullptr);
         if (!uri) {
             state_->canceled = true;
@@ -45,6 +58,7 @@ public:
         }
         webkit_download_set_allow_overwrite(download_, TRUE);
         webkit_download_set_destination(download_, uri);
+        state_->destinationSet = true;
         g_free(uri);
     }
     void Cancel() override
@@ -72,10 +86,23 @@ void freeDownloadState(gpointer data, GClosure*)
     delete static_cast<DownloadStateRef*>(data);
 }
 
+DownloadItem itemOf(const DownloadState& state)
+{
+    DownloadItem item;
+    item.url = state.url;
+    item.fullPath = state.path;
+    item.responseUrl = state.responseUrl;
+    item.initiator = state.initiator;
+    return item;
+}
+
 gboolean onDecideDestination(WebKitDownload* download, gchar* suggestedName, gpointer data)
 {
     DownloadStateRef state = downloadState(data);
-    DownloadItem item{state->url, wxString()};
+    if (WebKitURIResponse* response = webkit_download_get_response(download))
+        state->responseUrl = fromUtf8(webkit_uri_response_get_uri(response));
+    DownloadItem item = itemOf(*state);
+    item.fullPath.clear();
     state->client->OnBeforeDownload(state->browser, item, fromUtf8(suggestedName),
                                     std::make_shared<DownloadDecision>(download, state));
     // The destination is set through the callback, now or later.
@@ -90,9 +117,22 @@ void onDownloadFailed(WebKitDownload*, GError* error, gpointer data)
         state->canceled = true;
 }
 
+// Data keeps coming: a download past its limit is stopped (a server need
+// not announce its length).
+void onReceivedData(WebKitDownload* download, guint64, gpointer data)
+{
+    DownloadStateRef state = downloadState(data);
+    if (state->maxBytes == 0 || state->tooLarge || webkit_download_get_received_data_length(download) <= state->maxBytes)
+        return;
+    state->tooLarge = true;
+    webkit_download_cancel(download);
+}
+
 void onDownloadFinished(WebKitDownload* download, gpointer data)
 {
     DownloadStateRef state = downloadState(data);
+    if (state->tooLarge && state->destinationSet)
+        g_remove(utf8(state->path).c_str());
     if (!state->failed && !state->path.empty()) {
         // A body cut short by the server still "finishes": compare with what
         // the response announced.
@@ -103,10 +143,11 @@ void onDownloadFinished(WebKitDownload* download, gpointer data)
             g_remove(utf8(state->path).c_str());
         }
     }
-    DownloadItem item{state->url, state->path};
-    item.isCanceled = state->canceled;
-    item.isFailed = state->failed && !state->canceled;
-    item.isComplete = !state->failed && !state->canceled && !state->path.empty();
+    DownloadItem item = itemOf(*state);
+    item.isTooLarge = state->tooLarge;
+    item.isCanceled = state->canceled && !state->tooLarge;
+    item.isFailed = state->failed && !state->canceled && !state->tooLarge;
+    item.isComplete = !state->failed && !state->canceled && !state->tooLarge && !state->path.empty();
     state->client->OnDownloadUpdated(state->browser, item);
 }
 } // namespace
@@ -122,9 +163,12 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
     state->client = BrowserAccess::client(*link->browser);
     WebKitURIRequest* request = webkit_download_get_request(download);
     state->url = fromUtf8(request ? webkit_uri_request_get_uri(request) : nullptr);
+    state->initiator = initiatorOf(link, request);
     g_signal_connect_data(download, "decide-destination", G_CALLBACK(onDecideDestination),
                           new DownloadStateRef(state), freeDownloadState, GConnectFlags(0));
     g_signal_connect_data(download, "failed", G_CALLBACK(onDownloadFailed),
+                          new DownloadStateRef(state), freeDownloadState, GConnectFlags(0));
+    g_signal_connect_data(download, "received-data", G_CALLBACK(onReceivedData),
                           new DownloadStateRef(state), freeDownloadState, GConnectFlags(0));
     g_signal_connect_data(download, "finished", G_CALLBACK(onDownloadFinished),
                           new DownloadStateRef(state), freeDownloadState, GConnectFlags(0));

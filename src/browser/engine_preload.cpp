@@ -11,9 +11,21 @@ class WaitingClient : public Client {
 public:
     using Call = std::function<void(Client&)>;
 
-    bool OnBeforePopup(const BrowserRef&, const wxString&, const wxString&, WindowInfo&) override
+    explicit WaitingClient(BrowsePolicy beforeBrowse) : beforeBrowse_(std::move(beforeBrowse)) {}
+
+    bool OnBeforePopup(const BrowserRef& b, const wxString& url, const wxString& name, const Initiator& initiator,
+                       WindowInfo& windowInfo) override
     {
+        if (target_)
+            return target_->OnBeforePopup(b, url, name, initiator, windowInfo);
         return true; // nobody could show it yet
+    }
+    // Answered now, as the engine waits for it.
+    bool OnBeforeBrowse(const BrowserRef& b, const wxString& url, const Initiator& initiator) override
+    {
+        if (target_)
+            return target_->OnBeforeBrowse(b, url, initiator);
+        return beforeBrowse_ && beforeBrowse_(b, url, initiator);
     }
     void OnAfterCreated(const BrowserRef&) override {}
     bool DoClose(const BrowserRef&) override { return false; }
@@ -80,6 +92,7 @@ private:
             calls_.push_back(std::move(call));
     }
 
+    BrowsePolicy beforeBrowse_;
     std::vector<Call> calls_;
     ClientRef target_;
 };
@@ -115,14 +128,14 @@ namespace mgx::engine {
 
 using namespace detail;
 
-void preloadBrowser(const wxString& url, const BrowserSettings& settings)
+void preloadBrowser(const wxString& url, const BrowserSettings& settings, BrowsePolicy beforeBrowse)
 {
     EngineState& e = state();
     if (!e.running || url.empty())
         return;
     closePreload();
     auto preload = std::make_unique<Preload>();
-    preload->waiting = std::make_shared<WaitingClient>();
+    preload->waiting = std::make_shared<WaitingClient>(std::move(beforeBrowse));
     preload->url = url;
     preload->settings = settings;
     preload->browser = newBrowser(preload->waiting, settings);

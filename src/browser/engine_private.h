@@ -11,7 +11,8 @@
 // loaded.
 //
 // The files, by concern: engine_view_signals.cpp (a view's signals, its
-// making and its end), engine_downloads.cpp, engine_async_results.cpp,
+// making and its end), engine_policy.cpp (what the main frame may show, and
+// who asked for a load, a popup or a download), engine_downloads.cpp, engine_async_results.cpp,
 // engine_finding.cpp, engine_printing.cpp (the print dialog, and the file
 // printer behind PDF printing), engine_context.cpp (start-up, shutdown and
 // new browsers), engine_preload.cpp, engine_browser.cpp (the browser's
@@ -21,6 +22,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,6 +90,14 @@ struct Link {
     enum class ErrorPage { None, Requested, Loading, Shown } errorPage = ErrorPage::None;
     std::string errorPageUri;
     unsigned loads = 0; // main-frame loads started, to tell a load from the next
+    // The latest navigations of any frame, newest last: whether a click
+    // started them is known only there, and a response or a download that
+    // follows is matched to its navigation by address.
+    struct Navigation {
+        std::string uri;
+        bool userGesture = false;
+    };
+    std::deque<Navigation> navigations;
 };
 
 // The link riding on an open view; null once it has closed.
@@ -98,6 +108,13 @@ WebKitWebView* webView(const Browser& b);
 WebKitUserContentManager* newContentManager();
 // Makes a browser of a new web view (floating or not) and hooks its signals.
 BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, ClientRef client, ClientRef host);
+
+// The view's "decide-policy".
+gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                        gpointer data);
+// Who asked for request: its Referer, and whether the navigation of that
+// address a view's link saw last was started by a click (link may be null).
+Initiator initiatorOf(const Link* link, WebKitURIRequest* request);
 
 // The web context's "download-started".
 void onDownloadStarted(WebKitWebContext* context, WebKitDownload* download, gpointer data);

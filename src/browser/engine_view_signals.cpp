@@ -244,13 +244,16 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     BrowserAccess::client(*browser) = std::move(client);
     BrowserAccess::host(*browser) = std::move(host);
 
-    Link* link = new Link{browser, contentManager, Link::ErrorPage::None, std::string()};
+    Link* link = new Link;
+    link->browser = browser;
+    link->contentManager = contentManager;
     g_object_set_data(G_OBJECT(view), browserKey, link);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), link);
     g_signal_connect(view, "load-failed", G_CALLBACK(onLoadFailed), link);
     g_signal_connect(view, "notify::title", G_CALLBACK(onTitleChanged), link);
     g_signal_connect(view, "context-menu", G_CALLBACK(onContextMenu), link);
     g_signal_connect(view, "create", G_CALLBACK(onCreate), link);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy), link);
     g_signal_connect(view, "close", G_CALLBACK(onClose), link);
     g_signal_connect(view, "destroy", G_CALLBACK(onDestroy), link);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), link);
@@ -272,8 +275,12 @@ GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointe
     const wxString url = fromUtf8(request ? webkit_uri_request_get_uri(request) : nullptr);
     const wxString name = fromUtf8(webkit_navigation_action_get_frame_name(action));
 
+    // Every kind of popup (a script's, a link's target) comes here with the
+    // click that started it; its Referer names the frame that opened it.
+    Initiator initiator = initiatorOf(nullptr, request);
+    initiator.userGesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
     WindowInfo windowInfo;
-    if (client->OnBeforePopup(opener, url, name, windowInfo))
+    if (client->OnBeforePopup(opener, url, name, initiator, windowInfo))
         return nullptr;
     // Nobody to show it: no popup.
     if (!windowInfo.host)

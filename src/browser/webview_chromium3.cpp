@@ -54,7 +54,10 @@ engine::BrowserSettings viewBrowserSettings()
 
 void wxWebViewChromium::Preload(const wxString& url)
 {
-    engine::preloadBrowser(url, viewBrowserSettings());
+    engine::preloadBrowser(url, viewBrowserSettings(),
+                           [](const engine::BrowserRef&, const wxString& page, const engine::Initiator& initiator) {
+                               return ClientHandler::refusePageOfNewBrowser(page, initiator);
+                           });
 }
 
 bool wxWebViewChromium::Create(wxWindow* parent, wxWindowID id, const wxString& url, const wxPoint& pos,

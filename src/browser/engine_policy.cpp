@@ -1,0 +1,91 @@
+// What a view's main frame may show, asked of its client before a page of
+// another address replaces the one shown; and who asked for a load, a popup
+// or a download: the Referer of the request, and whether a click started it.
+
+#include "engine_private.h"
+
+namespace mgx::engine::detail {
+
+namespace {
+
+// Enough for the navigations of a page and its frames that a response or a
+// download may still follow.
+const size_t navigationsKept = 32;
+
+void remember(Link* link, WebKitNavigationAction* action)
+{
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (!uri)
+        return;
+    link->navigations.push_back({uri, webkit_navigation_action_is_user_gesture(action) != FALSE});
+    while (link->navigations.size() > navigationsKept)
+        link->navigations.pop_front();
+}
+
+// Whether the engine shows the response in the frame: what it cannot show
+// and what the server sends as an attachment is downloaded instead.
+bool showsResponse(WebKitResponsePolicyDecision* decision)
+{
+    if (!webkit_response_policy_decision_is_mime_type_supported(decision))
+        return false;
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    SoupMessageHeaders* headers = response ? webkit_uri_response_get_http_headers(response) : nullptr;
+    char* disposition = nullptr;
+    if (!headers || !soup_message_headers_get_content_disposition(headers, &disposition, nullptr))
+        return true;
+    const bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
+    g_free(disposition);
+    return !attachment;
+}
+
+} // namespace
+
+Initiator initiatorOf(const Link* link, WebKitURIRequest* request)
+{
+    Initiator initiator;
+    if (!request)
+        return initiator;
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request))
+        initiator.referrer = fromUtf8(soup_message_headers_get_one(headers, "Referer"));
+    const char* uri = webkit_uri_request_get_uri(request);
+    if (link && uri)
+        for (auto n = link->navigations.rbegin(); n != link->navigations.rend(); ++n)
+            if (n->uri == uri) {
+                initiator.userGesture = n->userGesture;
+                break;
+            }
+    return initiator;
+}
+
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
+{
+    Link* link = static_cast<Link*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        // Any frame's: the engine does not tell which one navigates.
+        remember(link, webkit_navigation_policy_decision_get_navigation_action(
+                           WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
+        return FALSE;
+    }
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return FALSE; // popups are decided when the engine asks for their view
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response) || !showsResponse(response))
+        return FALSE;
+    WebKitURIResponse* answer = webkit_response_policy_decision_get_response(response);
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+    const char* uri = answer ? webkit_uri_response_get_uri(answer) : nullptr;
+    if (!uri && request)
+        uri = webkit_uri_request_get_uri(request);
+    BrowserRef browser = link->browser;
+    // After a redirect the request is the one to the address that answered,
+    // still naming the page that asked first.
+    const Initiator initiator = initiatorOf(link, request);
+    if (!BrowserAccess::client(*browser)->OnBeforeBrowse(browser, fromUtf8(uri), initiator))
+        return FALSE;
+    // The load ends as a policy change, which the view takes for no error.
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+} // namespace mgx::engine::detail
