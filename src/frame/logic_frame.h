@@ -68,6 +68,9 @@ public:
     void addTab(const wxString& address, const wxString& title, bool relativeToServer);
     void openPage(const wxString& address);   // "/..." in the current tab
     void openDialog(const wxString& address); // "#..." in the current tab
+    // Opens a tab on the server's start page and runs script there once it
+    // has loaded: for a command whose tab shows no page of the server.
+    void runInNewServerTab(const wxString& script);
     void closeCurrentTab();
     void closeAllTabs();
     // The selected tab's web view; null without one.

@@ -1,10 +1,13 @@
 // The tabs of the main window: each holds a web view showing a page of the
 // server. Page and dialog addresses reach the web application through its
-// own functions getPage and showDialog.
+// own functions getPage and showDialog, and only in the server's own pages:
+// a tab showing another site's page (one the descriptor lists) is left
+// alone, and a new tab on the server's start page runs the command instead.
 #include "logic_frame.h"
 
 #include "command_table.h"
 #include "globals.h"
+#include "origins.h"
 #include "page_scripts.h"
 #include "server_connection.h"
 #include "tab_caption.h"
@@ -14,13 +17,16 @@
 #include <wx/aui/auibook.h>
 #include <wx/ribbon/bar.h>
 #include <wx/webview.h>
+#include <wx/weakref.h>
 
 namespace mgx {
 
-// A script for the current tab once its next page has loaded.
+// A script for a tab once its next page has loaded, and that tab.
 wxString pendingScript;
 
 namespace {
+
+wxWeakRef<wxWebView> pendingScriptView;
 
 const long viewStyle = wxBORDER_NONE;
 
@@ -29,7 +35,25 @@ bool showsPdf(const wxWebView* view)
     return view->GetCurrentURL().Contains("pdf");
 }
 
+bool showsServerPage(const wxWebView* view)
+{
+    return trustedOrigins.isServer(view->GetCurrentURL());
+}
+
+void runAfterLoad(wxWebView* view, const wxString& script)
+{
+    pendingScript = script;
+    pendingScriptView = view;
+}
+
 } // namespace
+
+void LogicFrame::runInNewServerTab(const wxString& script)
+{
+    addTab(wxString(), wxString(), true);
+    if (wxWebView* view = currentWebView())
+        runAfterLoad(view, script);
+}
 
 wxWebView* LogicFrame::currentWebView() const
 {
@@ -82,6 +106,8 @@ void LogicFrame::openPage(const wxString& address)
         return;
     if (showsPdf(view))
         view->LoadURL(serverUrl() + address);
+    else if (!showsServerPage(view))
+        runInNewServerTab(pageScript(address));
     else
         view->RunScript(pageScript(address));
 }
@@ -94,7 +120,9 @@ void LogicFrame::openDialog(const wxString& address)
     const wxString script = dialogScript(address);
     if (showsPdf(view) && view->CanGoBack()) {
         view->GoBack();
-        pendingScript = script;
+        runAfterLoad(view, script);
+    } else if (!showsServerPage(view)) {
+        runInNewServerTab(script);
     } else {
         view->RunScript(script);
     }
@@ -158,13 +186,16 @@ void LogicFrame::onPageLoaded(wxWebViewEvent& event)
     if (!ribbon)
         return;
     wxWebView* view = currentWebView();
-    if (!view)
+    if (view && showsServerPage(view))
+        view->RunScript(ribbon->ArePanelsShown() ? "hideBanner();" : "showBanner();");
+    // The pending script waits for its own tab's page, and runs only in a
+    // page of the server.
+    if (pendingScript.empty() || event.GetEventObject() != pendingScriptView.get())
         return;
-    view->RunScript(ribbon->ArePanelsShown() ? "hideBanner();" : "showBanner();");
-    if (!pendingScript.empty()) {
-        view->RunScript(pendingScript);
-        pendingScript.clear();
-    }
+    if (pendingScriptView && showsServerPage(pendingScriptView))
+        pendingScriptView->RunScript(pendingScript);
+    pendingScript.clear();
+    pendingScriptView = nullptr;
 }
 
 } // namespace mgx

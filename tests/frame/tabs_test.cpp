@@ -9,6 +9,7 @@
 #include "globals.h"
 #include "interface_download.h"
 #include "logic_frame.h"
+#include "origins.h"
 #include "process.h"
 #include "server_connection.h"
 #include "servers.h"
@@ -144,6 +145,7 @@ protected:
     {
         frame->Destroy();
         mgx::test::pumpFor(200);
+        mgx::trustedOrigins.setListed(wxString());
     }
 
     // Opens the start page in a new tab and waits until the page has
@@ -232,6 +234,47 @@ TEST_F(TabsTest, PrintPreviewTabsNavigateAndGoBackForDialogs)
     const int back = log.find("REQ GET /customers", from);
     EXPECT_GE(back, 0);
     EXPECT_LT(back, log.find("CALL showDialog #about", from));
+    EXPECT_TRUE(mgx::pendingScript.empty());
+}
+
+// The demo server reached as "localhost" is another site, listed in the
+// descriptor (as a sign-in service would be): its pages show in tabs, but the
+// ribbon's scripts never run in them.
+TEST_F(TabsTest, CommandsForATabOfAnotherSiteRunInANewTabOfTheServer)
+{
+    AccessLog log;
+    openStartTab(log);
+    wxString other = mgx::serverUrl();
+    other.Replace("127.0.0.1", "localhost");
+    mgx::trustedOrigins.setListed(other);
+    wxWebView* foreign = frame->currentWebView();
+    mgx::test::EventRecorder events(foreign);
+    const int from = static_cast<int>(log.lines().size());
+    foreign->LoadURL(other + "/");
+    ASSERT_TRUE(pumpUntil([&] { return events.has(wxEVT_WEBVIEW_LOADED, other.AfterFirst('/') + "/"); }));
+    ASSERT_TRUE(log.waitFor("REQ GET /", from));
+    mgx::test::pumpFor(500);
+
+    frame->openPage("/customers");
+    ASSERT_EQ(notebook->GetPageCount(), 2u);
+    EXPECT_EQ(frame->currentWebView()->GetCurrentURL(), mgx::serverUrl() + "/");
+    ASSERT_TRUE(log.waitFor("CALL getPage /customers", from));
+    notebook->SetSelection(0);
+    frame->openDialog("#about");
+    ASSERT_EQ(notebook->GetPageCount(), 3u);
+    ASSERT_TRUE(log.waitFor("CALL showDialog #about", from));
+
+    // Each ran once, in its new tab after the server's start page loaded
+    // there (only the server's pages get the banner call): never in the
+    // other site's page.
+    std::vector<std::string> calls;
+    const std::vector<std::string> lines = log.lines();
+    for (size_t i = static_cast<size_t>(from); i < lines.size(); ++i)
+        if (lines[i].rfind("CALL ", 0) == 0)
+            calls.push_back(lines[i]);
+    EXPECT_EQ(calls, (std::vector<std::string>{"CALL hideBanner", "CALL getPage /customers", "CALL hideBanner",
+                                               "CALL showDialog #about"}));
+    EXPECT_EQ(foreign->GetCurrentURL(), other + "/");
     EXPECT_TRUE(mgx::pendingScript.empty());
 }
 
