@@ -1,7 +1,7 @@
 // The main window once more with the program as a Wayland client of a real
 // compositor, weston, whose output covers the test's X screen: the start to
-// the first page, a ribbon click, the PDF save dialog and the tabs'
-// window-list menu. Under Wayland the program cannot place its windows nor
+// the first page, a ribbon click, the PDF save dialog, the tabs' window-list
+// menu and the page's context menu. Under Wayland the program cannot place its windows nor
 // ask where the pointer is on the screen; the compositor places them, and
 // its scene graph tells the test where they went.
 #include "demo_stack_fixture.h"
@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -32,6 +34,16 @@ std::string describe(const std::vector<WaylandView>& views)
         out << v.role << " pid " << v.pid << " " << v.description << " at " << v.geometry.x << "," << v.geometry.y
             << " " << v.geometry.width << "x" << v.geometry.height << "\n";
     return out.str();
+}
+
+// Those of views that have been given a place and a size (a view is
+// listed a moment before it has them).
+std::vector<WaylandView> placed(std::vector<WaylandView> views)
+{
+    views.erase(std::remove_if(views.begin(), views.end(),
+                               [](const WaylandView& v) { return v.geometry.width <= 0 || v.geometry.height <= 0; }),
+                views.end());
+    return views;
 }
 
 bool insideOutput(const Geometry& g)
@@ -152,7 +164,7 @@ TEST_F(UnderWayland, PdfSaveDialogOpensInsideTheOutput)
     ASSERT_TRUE(waitUntil(
         [&] {
             dialogs.clear();
-            for (const WaylandView& v : weston->viewsOf(mgx->pid(), "xdg_toplevel"))
+            for (const WaylandView& v : placed(weston->viewsOf(mgx->pid(), "xdg_toplevel")))
                 if (v.geometry.width < Weston::width - 10)
                     dialogs.push_back(v);
             return !dialogs.empty();
@@ -196,7 +208,7 @@ TEST_F(UnderWayland, WindowListMenuOpensAboveTheTabs)
     std::vector<WaylandView> menus;
     ASSERT_TRUE(waitUntil(
         [&] {
-            menus = weston->viewsOf(mgx->pid(), "xdg_popup");
+            menus = placed(weston->viewsOf(mgx->pid(), "xdg_popup"));
             return !menus.empty();
         },
         10000ms, 200ms))
@@ -210,6 +222,34 @@ TEST_F(UnderWayland, WindowListMenuOpensAboveTheTabs)
     EXPECT_GT(menu.x + menu.width, frame.width / 2) << describe(menus);
 
     // Escape closes it.
+    ASSERT_TRUE(desktop().key("Escape"));
+    EXPECT_TRUE(waitUntil([&] { return weston->viewsOf(mgx->pid(), "xdg_popup").empty(); }, 10000ms))
+        << describe(weston->views());
+}
+
+// The page's context menu (the engine's own) is a popup the compositor
+// places at the pointer.
+TEST_F(UnderWayland, PageContextMenuOpensAtThePointer)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_NO_FATAL_FAILURE(findClientArea());
+    const int x = client.x + layout::pageBlank.x, y = client.y + layout::pageBlank.y;
+    ASSERT_TRUE(desktop().contextClick(x, y));
+    std::vector<WaylandView> menus;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            menus = placed(weston->viewsOf(mgx->pid(), "xdg_popup"));
+            return !menus.empty();
+        },
+        10000ms, 200ms))
+        << "no context menu\n" << describe(weston->views());
+    desktop().screenshotRoot(Session::screenshotPath("context-menu"));
+    ASSERT_EQ(menus.size(), 1u) << describe(menus);
+    const Geometry& menu = menus[0].geometry;
+    EXPECT_TRUE(insideOutput(menu)) << describe(menus);
+    // Its corner at the pointer, give or take its shadow.
+    EXPECT_LE(std::abs(menu.x - x), 40) << describe(menus);
+    EXPECT_LE(std::abs(menu.y - y), 40) << describe(menus);
     ASSERT_TRUE(desktop().key("Escape"));
     EXPECT_TRUE(waitUntil([&] { return weston->viewsOf(mgx->pid(), "xdg_popup").empty(); }, 10000ms))
         << describe(weston->views());
