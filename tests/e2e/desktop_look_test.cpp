@@ -1,7 +1,7 @@
 // What the main window shows on the desktops people have: the dark theme
-// (every text the shell draws readable on what it is drawn on), and a screen
-// of twice the resolution (the ribbon's pictures drawn for it, not
-// magnified).
+// (every text the shell draws readable on what it is drawn on), a screen of
+// twice the resolution (the ribbon's pictures drawn for it, not magnified),
+// and the tabs' window-list menu where it can be seen.
 #include "demo_stack_fixture.h"
 #include "session.h"
 
@@ -156,6 +156,61 @@ TEST_F(DesktopLook, RibbonPicturesAreSharpAtTwiceTheResolution)
         }
     ASSERT_GT(blocks, 200) << "no pictures in the ribbon? " << path;
     EXPECT_LT(uniform, blocks / 2) << uniform << " of " << blocks << " detailed blocks are uniform: " << path;
+}
+
+// The tabs' window-list menu opens above its button at the right end of the
+// strip at the window's bottom, towards the middle of the window.
+TEST_F(DesktopLook, WindowListMenuOpensAboveItsButton)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_TRUE(desktop().focus(mgx->frame()));
+    const size_t mark = log->mark();
+    ASSERT_TRUE(desktop().key("ctrl+n"));
+    ASSERT_TRUE(startPageLoads(mark)) << log->since(mark);
+    const std::optional<Geometry> frame = desktop().geometry(mgx->frame());
+    ASSERT_TRUE(frame);
+    const std::string beforePath = Session::screenshotPath("before-menu");
+    ASSERT_TRUE(desktop().screenshotRoot(beforePath));
+    // The glyph left of the close button.
+    const int buttonX = frame->x + frame->width - 27, buttonY = frame->y + frame->height - 17;
+    ASSERT_TRUE(desktop().click(buttonX, buttonY));
+    const std::string path = Session::screenshotPath("window-list");
+    std::optional<Rect> menu;
+    waitUntil(
+        [&] {
+            const std::optional<ScreenImage> before = ScreenImage::load(beforePath);
+            if (!desktop().screenshotRoot(path) || !before)
+                return false;
+            const std::optional<ScreenImage> after = ScreenImage::load(path);
+            if (!after)
+                return false;
+            // What changed above the strip: the menu.
+            std::optional<Rect> changed;
+            for (int y = 0; y < buttonY - 12; ++y)
+                for (int x = 0; x < after->width(); ++x) {
+                    const Rgb a = before->pixel(x, y), b = after->pixel(x, y);
+                    if (a.r == b.r && a.g == b.g && a.b == b.b)
+                        continue;
+                    if (!changed)
+                        changed = Rect{x, y, 1, 1};
+                    const int right = std::max(changed->right(), x + 1), bottom = std::max(changed->bottom(), y + 1);
+                    changed->x = std::min(changed->x, x);
+                    changed->y = std::min(changed->y, y);
+                    changed->width = right - changed->x;
+                    changed->height = bottom - changed->y;
+                }
+            menu = changed;
+            return menu && menu->width > 40 && menu->height > 30;
+        },
+        10000ms, 300ms);
+    ASSERT_TRUE(menu && menu->width > 40 && menu->height > 30) << "no menu: " << path;
+    // Above the button, inside the screen, ending at the button's right.
+    EXPECT_LE(menu->bottom(), buttonY) << path;
+    EXPECT_GE(menu->y, 0) << path;
+    EXPECT_LE(menu->right(), frame->x + frame->width + 2) << path;
+    EXPECT_GT(menu->right(), buttonX) << path;
+    EXPECT_LT(menu->height, 200) << "two items: " << path;
+    ASSERT_TRUE(desktop().key("Escape"));
 }
 
 } // namespace
