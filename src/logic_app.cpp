@@ -283,7 +283,7 @@ bool LogicApp::OnInit()
     traceStartup("frame");
     progress.reset();
     traceFirstLoad(frame);
-    frame->SetIcon(loadIcon("a"));
+    frame->SetIcons(loadIconBundle("a"));
     SetTopWindow(frame);
     openNamedMutex();
 

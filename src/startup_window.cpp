@@ -44,7 +44,7 @@ StartupWindow::StartupWindow(std::function<void()> onClose)
     auto* frame = new wxBoxSizer(wxVERTICAL);
     frame->Add(panel, 1, wxEXPAND);
     SetSizerAndFit(frame);
-    SetIcon(loadIcon("a"));
+    SetIcons(loadIconBundle("a"));
     Centre();
     Bind(wxEVT_CLOSE_WINDOW, &StartupWindow::OnClose, this);
 }

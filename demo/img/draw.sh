@@ -2,19 +2,26 @@
 # Draws the demo installation's pictures into the folder given as argument:
 # the application icon "a.png", 32x32 button and panel pictures and 16x16 ribbon
 # page icons, each a coloured shape with a short text, so that every picture
-# can be told apart at a glance. Needs ImageMagick's convert and the DejaVu fonts.
+# can be told apart at a glance. Each is drawn twice, for ordinary screens
+# (name.png) and for screens of twice the resolution (name@2x.png, 64x64 for a
+# 32x32 picture): the shape and text are drawn at each size, not magnified.
+#
+#   draw.sh OUTPUT_FOLDER
+#   draw.sh --icon NAME ICONS_FOLDER   the application icon (the drawing of
+#       a.png) in the hicolor theme's sizes: ICONS_FOLDER/hicolor/<n>x<n>/apps/NAME.png
+#
+# Needs ImageMagick's convert and the DejaVu fonts.
 set -euo pipefail
-out="${1:?usage: draw.sh OUTPUT_FOLDER}"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 command -v convert >/dev/null || { echo "draw.sh: ImageMagick's convert is missing (package imagemagick)" >&2; exit 1; }
 [ -r "$font" ] || { echo "draw.sh: $font is missing (package fonts-dejavu-core)" >&2; exit 1; }
-mkdir -p "$out"
 
-# draw NAME SIZE SHAPE COLOUR TEXT
-#   SHAPE: square (rounded), circle, diamond or hexagon.
-draw() {
-    local name=$1 size=$2 shape=$3 colour=$4 text=$5
-    local m=$((size - 1)) h=$((size / 2)) q=$((size / 4)) figure points
+# render FILE PIXELS SIZE SHAPE COLOUR TEXT
+#   One picture of SIZE (its size on an ordinary screen, 16 or 32) drawn on
+#   PIXELS x PIXELS. SHAPE: square (rounded), circle, diamond or hexagon.
+render() {
+    local file=$1 pixels=$2 size=$3 shape=$4 colour=$5 text=$6
+    local m=$((pixels - 1)) h=$((pixels / 2)) q=$((pixels / 4)) figure
     case "$shape" in
         square)  figure="roundrectangle 0,0 $m,$m $q,$q" ;;
         circle)  figure="circle $h,$h $h,0" ;;
@@ -22,7 +29,8 @@ draw() {
         hexagon) figure="polygon $q,0 $((m - q)),0 $m,$h $((m - q)),$m $q,$m 0,$h" ;;
         *) echo "draw.sh: unknown shape $shape" >&2; return 1 ;;
     esac
-    # The text shrinks with its length so that it stays inside the shape.
+    # The text shrinks with its length so that it stays inside the shape;
+    # its size at 1x grows with the pixels.
     local chars=${#text} points
     if [ "$size" -le 16 ]; then
         points=$(( chars > 1 ? 7 : 10 ))
@@ -30,11 +38,39 @@ draw() {
         case "$chars" in 1) points=18 ;; 2) points=13 ;; *) points=10 ;; esac
         [ "$shape" = diamond ] && points=$((points - 3))
     fi
-    convert -size "${size}x${size}" xc:none \
-        -fill "$colour" -stroke "#00000060" -strokewidth 1 -draw "$figure" \
+    points=$((points * pixels / size))
+    local stroke=$(( pixels / size > 1 ? pixels / size : 1 ))
+    convert -size "${pixels}x${pixels}" xc:none \
+        -fill "$colour" -stroke "#00000060" -strokewidth "$stroke" -draw "$figure" \
         -stroke none -fill white -font "$font" -pointsize "$points" \
         -gravity center -annotate +0+0 "$text" \
-        "PNG32:$out/$name.png"
+        -strip "PNG32:$file"
+}
+
+if [ "${1:-}" = --icon ]; then
+    name="${2:?usage: draw.sh --icon NAME ICONS_FOLDER}"
+    icons="${3:?usage: draw.sh --icon NAME ICONS_FOLDER}"
+    for pixels in 16 24 32 48 64 128 256; do
+        mkdir -p "$icons/hicolor/${pixels}x${pixels}/apps"
+        # Below 32 pixels there is no room for three letters.
+        if [ "$pixels" -lt 32 ]; then
+            render "$icons/hicolor/${pixels}x${pixels}/apps/$name.png" "$pixels" 16 square "#1f5fa8" "M"
+        else
+            render "$icons/hicolor/${pixels}x${pixels}/apps/$name.png" "$pixels" 32 square "#1f5fa8" "MGX"
+        fi
+    done
+    exit 0
+fi
+
+out="${1:?usage: draw.sh OUTPUT_FOLDER}"
+mkdir -p "$out"
+
+# draw NAME SIZE SHAPE COLOUR TEXT: NAME.png and NAME@2x.png.
+draw() {
+    local name=$1 size=$2
+    shift 2
+    render "$out/$name.png" "$size" "$size" "$@"
+    render "$out/$name@2x.png" $((size * 2)) "$size" "$@"
 }
 
 # The application icon, also the picture shown for any missing one.

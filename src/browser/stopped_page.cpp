@@ -40,8 +40,16 @@ wxString reasonText(engine::ProcessEnd reason)
 
 } // namespace
 
+StoppedPageColours stoppedPageColours()
+{
+    return {wxColour(0x3e, 0x27, 0x23), wxColour(0xfd, 0xf1, 0xe4)};
+}
+
 wxString stoppedPageHtml(engine::ProcessEnd reason)
 {
+    // Fixed colours, and the page's own controls kept light to match them
+    // under a dark theme.
+    const StoppedPageColours colours = stoppedPageColours();
     const wxString language = currentLanguage.BeforeFirst('_');
     const wxString direction = currentLanguage.StartsWith("ar") ? "rtl" : "ltr";
     const wxString title = escaped(translate(L"La page s'est arrêtée"));
@@ -49,8 +57,8 @@ wxString stoppedPageHtml(engine::ProcessEnd reason)
     // engine load that address again, as F5 does.
     return "<!DOCTYPE html>\n<html lang=\"" + escaped(language) + "\" dir=\"" + direction + "\">\n<head>\n"
            "<meta charset=\"utf-8\">\n<title>" + title + "</title>\n<style>\n"
-           "html { background: #fdf1e4; }\n"
-           "body { font-family: sans-serif; color: #3e2723; margin: 3em; }\n"
+           "html { color-scheme: light; background: " + colours.background.GetAsString(wxC2S_HTML_SYNTAX) + "; }\n"
+           "body { font-family: sans-serif; color: " + colours.text.GetAsString(wxC2S_HTML_SYNTAX) + "; margin: 3em; }\n"
            "h1 { font-size: 1.4em; }\n"
            "button { font-size: 1em; padding: 0.4em 1.2em; }\n"
            "</style>\n</head>\n<body>\n"

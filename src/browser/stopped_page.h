@@ -5,11 +5,18 @@
 
 #include "engine.h"
 
+#include <wx/colour.h>
 #include <wx/string.h>
 
 namespace mgx {
 
 // The page's HTML, its texts passed through translate; right to left in Arabic.
 wxString stoppedPageHtml(engine::ProcessEnd reason);
+
+// Its text and background: fixed, whatever the theme, as a pair.
+struct StoppedPageColours {
+    wxColour text, background;
+};
+StoppedPageColours stoppedPageColours();
 
 } // namespace mgx

@@ -1,5 +1,6 @@
 #include "find_bar.h"
 
+#include "theme_colours.h"
 #include "translations.h"
 
 #include <wx/button.h>
@@ -8,12 +9,6 @@
 #include <wx/textctrl.h>
 
 namespace mgx {
-
-namespace {
-
-const wxColour nothingFoundColour(255, 204, 204);
-
-} // namespace
 
 wxString matchCountText(int matches)
 {
@@ -31,8 +26,14 @@ FindBar::FindBar(wxWindow* parent, std::function<void(const wxString&, bool)> se
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "findBar"),
       search_(std::move(search)), close_(std::move(close))
 {
+    // The bar's own texts are drawn on its fixed light blue in a fixed dark
+    // colour, whatever the theme; the native controls keep the theme's pairs.
+    const FindBarColours colours = findBarColours();
+    SetBackgroundColour(colours.background);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, translate("Rechercher :")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+    auto* label = new wxStaticText(this, wxID_ANY, translate("Rechercher :"));
+    label->SetForegroundColour(colours.label);
+    row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
     field_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(240, -1), wxTE_PROCESS_ENTER,
                             wxDefaultValidator, "findText");
     row->Add(field_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
@@ -41,6 +42,7 @@ FindBar::FindBar(wxWindow* parent, std::function<void(const wxString&, bool)> se
     row->Add(previous, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     row->Add(next, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     count_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "findCount");
+    count_->SetForegroundColour(colours.label);
     row->Add(count_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 8);
     auto* closeButton = new wxButton(this, wxID_ANY, wxString::FromUTF8("\xc3\x97"), wxDefaultPosition,
                                      wxDefaultSize, wxBU_EXACTFIT);
@@ -120,7 +122,10 @@ void FindBar::onKey(wxKeyEvent& event)
 void FindBar::showCount(const wxString& text, bool nothingFound)
 {
     count_->SetLabel(text);
-    field_->SetBackgroundColour(nothingFound ? nothingFoundColour : wxNullColour);
+    // The light red goes with a fixed dark text; otherwise the theme's pair.
+    const FindBarColours colours = findBarColours();
+    field_->SetBackgroundColour(nothingFound ? colours.nothingFoundBackground : wxNullColour);
+    field_->SetForegroundColour(nothingFound ? colours.nothingFoundText : wxNullColour);
     field_->Refresh();
     Layout();
 }

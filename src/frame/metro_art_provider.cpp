@@ -1,6 +1,7 @@
 #include "metro_art_provider.h"
 
 #include "tab_metrics.h"
+#include "theme_palette.h"
 
 #include <wx/dc.h>
 #include <wx/ribbon/bar.h>
@@ -14,17 +15,6 @@
 namespace mgx {
 
 namespace {
-
-// The light palette behind the flat look.
-const wxColour tabAreaColour(254, 254, 254);
-const wxColour pageColour(245, 246, 247);
-const wxColour pageLineColour(218, 219, 220);
-const wxColour hoveredTabColour(253, 253, 253);
-const wxColour panelLineColour(226, 227, 228);
-const wxColour hoverFillColour(232, 239, 247);
-const wxColour hoverBorderColour(164, 206, 249);
-const wxColour pressedFillColour(209, 232, 255);
-const wxColour pressedBorderColour(102, 167, 232);
 
 void fill(wxDC& dc, const wxRect& rect, const wxColour& colour)
 {
@@ -47,7 +37,7 @@ wxString fitted(wxDC& dc, const wxString& text, int width)
 } // namespace
 
 wxRibbonMetroArtProvider::wxRibbonMetroArtProvider(bool set_colour_scheme)
-    : wxRibbonMSWArtProvider(set_colour_scheme)
+    : wxRibbonMSWArtProvider(set_colour_scheme), colours_(ribbonColours(currentThemePalette()))
 {
     const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     SetFont(wxRIBBON_ART_TAB_LABEL_FONT, font);
@@ -123,6 +113,7 @@ wxCoord wxRibbonMetroArtProvider::GetButtonBarButtonTextWidth(wxDC& dc, const wx
 wxRibbonArtProvider* wxRibbonMetroArtProvider::Clone() const
 {
     auto* copy = new wxRibbonMetroArtProvider(false);
+    copy->colours_ = colours_;
     CloneTo(copy);
     return copy;
 }
@@ -134,16 +125,27 @@ void wxRibbonMetroArtProvider::SetColourScheme(const wxColour& primary, const wx
     // toggle and help buttons); the surfaces are then made flat.
     wxRibbonMSWArtProvider::SetColourScheme(primary, secondary, tertiary);
 
-    const wxColour text = lightnessStep(tertiary, 125);
-    const wxColour quietText = lightnessStep(tertiary, 140);
-    m_tab_label_colour = text;
-    m_tab_hover_label_colour = text;
-    m_tab_active_label_colour = lightnessStep(secondary, 50);
-    m_button_bar_label_colour = text;
-    m_button_bar_label_disabled_colour = lightnessStep(tertiary, 170);
-    m_panel_label_colour = quietText;
-    m_panel_hover_label_colour = quietText;
-    m_panel_minimised_label_colour = text;
+    // Each text goes with the surfaces it is drawn on: the light palette's
+    // fixed pairs, or the dark theme's own.
+    const RibbonColours& c = colours_;
+    const wxColour& tabAreaColour = c.tabArea;
+    const wxColour& pageColour = c.page;
+    const wxColour& pageLineColour = c.pageLine;
+    const wxColour& hoveredTabColour = c.hoveredTab;
+    const wxColour& panelLineColour = c.panelLine;
+    const wxColour& hoverFillColour = c.hoverFill;
+    const wxColour& hoverBorderColour = c.hoverBorder;
+    const wxColour& pressedFillColour = c.pressedFill;
+    const wxColour& pressedBorderColour = c.pressedBorder;
+    const wxColour& text = c.buttonLabel;
+    m_tab_label_colour = c.tabLabel;
+    m_tab_hover_label_colour = c.tabLabel;
+    m_tab_active_label_colour = c.activeTabLabel;
+    m_button_bar_label_colour = c.buttonLabel;
+    m_button_bar_label_disabled_colour = c.disabledButtonLabel;
+    m_panel_label_colour = c.panelLabel;
+    m_panel_hover_label_colour = c.panelLabel;
+    m_panel_minimised_label_colour = c.minimisedLabel;
 
     m_tab_ctrl_background_brush = wxBrush(tabAreaColour);
     m_tab_border_pen = wxPen(pageLineColour);
@@ -210,8 +212,8 @@ void wxRibbonMetroArtProvider::SetColourScheme(const wxColour& primary, const wx
 
 void wxRibbonMetroArtProvider::drawHighlight(wxDC& dc, const wxRect& rect, bool pressed)
 {
-    dc.SetPen(wxPen(pressed ? pressedBorderColour : hoverBorderColour));
-    dc.SetBrush(wxBrush(pressed ? pressedFillColour : hoverFillColour));
+    dc.SetPen(wxPen(pressed ? colours_.pressedBorder : colours_.hoverBorder));
+    dc.SetBrush(wxBrush(pressed ? colours_.pressedFill : colours_.hoverFill));
     dc.DrawRectangle(rect);
 }
 
@@ -229,8 +231,8 @@ void wxRibbonMetroArtProvider::drawExtensionGlyph(wxDC& dc, const wxRect& area)
 
 void wxRibbonMetroArtProvider::DrawTabCtrlBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
 {
-    fill(dc, rect, tabAreaColour);
-    bottomLine(dc, rect, pageLineColour);
+    fill(dc, rect, colours_.tabArea);
+    bottomLine(dc, rect, colours_.pageLine);
 }
 
 void wxRibbonMetroArtProvider::DrawTab(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRibbonPageTabInfo& tab)
@@ -242,8 +244,8 @@ void wxRibbonMetroArtProvider::DrawTab(wxDC& dc, wxWindow* WXUNUSED(wnd), const 
     if (tab.active || tab.hovered) {
         // Reaches one row below the tab so that the active tab covers the
         // tab area's bottom line and opens into the page.
-        fill(dc, wxRect(r.x, r.y, r.width, r.height + 1), tab.active ? pageColour : hoveredTabColour);
-        dc.SetPen(wxPen(pageLineColour));
+        fill(dc, wxRect(r.x, r.y, r.width, r.height + 1), tab.active ? colours_.page : colours_.hoveredTab);
+        dc.SetPen(wxPen(colours_.pageLine));
         dc.DrawLine(r.x, r.GetBottom() + 1, r.x, r.y);
         dc.DrawLine(r.x, r.y, r.GetRight(), r.y);
         dc.DrawLine(r.GetRight(), r.y, r.GetRight(), r.GetBottom() + 1);
@@ -277,15 +279,15 @@ void wxRibbonMetroArtProvider::DrawTab(wxDC& dc, wxWindow* WXUNUSED(wnd), const 
 
 void wxRibbonMetroArtProvider::DrawPageBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
 {
-    fill(dc, rect, pageColour);
-    bottomLine(dc, rect, pageLineColour);
+    fill(dc, rect, colours_.page);
+    bottomLine(dc, rect, colours_.pageLine);
 }
 
 void wxRibbonMetroArtProvider::DrawPanelBackground(wxDC& dc, wxRibbonPanel* wnd, const wxRect& rect)
 {
     // No fill of its own: the page colour goes on under the panel.
-    fill(dc, rect, pageColour);
-    dc.SetPen(wxPen(panelLineColour));
+    fill(dc, rect, colours_.page);
+    dc.SetPen(wxPen(colours_.panelLine));
     dc.DrawLine(rect.GetRight(), rect.y + 2, rect.GetRight(), rect.GetBottom() - 1);
 
     // The label strip is what the standard layout leaves below the client area.
@@ -316,11 +318,11 @@ void wxRibbonMetroArtProvider::DrawPanelBackground(wxDC& dc, wxRibbonPanel* wnd,
 void wxRibbonMetroArtProvider::DrawMinimisedPanel(wxDC& dc, wxRibbonPanel* wnd, const wxRect& rect,
                                                   wxBitmap& bitmap)
 {
-    fill(dc, rect, pageColour);
+    fill(dc, rect, colours_.page);
     if (wnd->IsHovered() || wnd->GetExpandedPanel() != nullptr)
         drawHighlight(dc, wxRect(rect.x + 1, rect.y + 1, rect.width - 3, rect.height - 2),
                       wnd->GetExpandedPanel() != nullptr);
-    dc.SetPen(wxPen(panelLineColour));
+    dc.SetPen(wxPen(colours_.panelLine));
     dc.DrawLine(rect.GetRight(), rect.y + 2, rect.GetRight(), rect.GetBottom() - 1);
 
     int y = rect.y + 8;
@@ -339,7 +341,7 @@ void wxRibbonMetroArtProvider::DrawMinimisedPanel(wxDC& dc, wxRibbonPanel* wnd, 
 
 void wxRibbonMetroArtProvider::DrawButtonBarBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
 {
-    fill(dc, rect, pageColour);
+    fill(dc, rect, colours_.page);
 }
 
 void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect,
@@ -352,18 +354,21 @@ void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* WXUNUSED(
     if (!disabled && (pressed || hovered))
         drawHighlight(dc, rect, pressed);
     dc.SetFont(m_button_bar_label_font);
+    // The label in the colour that goes with the page behind it: the base
+    // would take the window's, which is the theme's.
+    dc.SetTextForeground(disabled ? m_button_bar_label_disabled_colour : m_button_bar_label_colour);
     DrawButtonBarButtonForeground(dc, rect, kind, state, label, bitmap_large, bitmap_small);
 }
 
 void wxRibbonMetroArtProvider::DrawToolBarBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
 {
-    fill(dc, rect, pageColour);
+    fill(dc, rect, colours_.page);
 }
 
 void wxRibbonMetroArtProvider::DrawToolGroupBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
 {
-    dc.SetPen(wxPen(pageLineColour));
-    dc.SetBrush(wxBrush(hoveredTabColour));
+    dc.SetPen(wxPen(colours_.pageLine));
+    dc.SetBrush(wxBrush(colours_.hoveredTab));
     dc.DrawRectangle(rect);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The ribbon's flat look: solid fills and one-pixel lines on light greys,
-// blue only where the mouse is. Sizes and everything not drawn here are the
+// The ribbon's flat look: solid fills and one-pixel lines on light greys
+// (on a dark theme, on its own dark colours), blue only where the mouse is. Sizes and everything not drawn here are the
 // standard MSW-style provider's, except a wider gap between panels.
+
+#include "theme_colours.h"
 
 #include <wx/ribbon/art.h>
 
@@ -45,6 +47,8 @@ public:
                   long state) override;
 
 private:
+    RibbonColours colours_;
+
     struct SizeKey {
         wxString label;
         int kind, size, minWidth, largeW, largeH, smallW, smallH;

@@ -2,6 +2,7 @@
 
 #include "metro_art_provider.h"
 #include "picture.h"
+#include "picture_scale.h"
 #include "translations.h"
 #include "globals.h"
 
@@ -26,11 +27,11 @@ namespace {
 // button (the toolkit asserts on the empty size, for every button at every
 // rebuild): it is widened to two pixels with transparent ones, which shows
 // the same.
-wxBitmap withoutThinSide(const wxBitmap& bitmap)
+wxImage withoutThinSide(const wxImage& source)
 {
-    if (!bitmap.IsOk() || (bitmap.GetWidth() >= 2 && bitmap.GetHeight() >= 2))
-        return bitmap;
-    wxImage image = bitmap.ConvertToImage();
+    if (!source.IsOk() || (source.GetWidth() >= 2 && source.GetHeight() >= 2))
+        return source;
+    wxImage image = source;
     if (!image.HasAlpha())
         image.InitAlpha();
     wxImage wider(std::max(2, image.GetWidth()), std::max(2, image.GetHeight()));
@@ -42,41 +43,43 @@ wxBitmap withoutThinSide(const wxBitmap& bitmap)
                 wider.SetRGB(x, y, image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
             wider.SetAlpha(x, y, inside ? image.GetAlpha(x, y) : wxIMAGE_ALPHA_TRANSPARENT);
         }
-    return wxBitmap(wider);
+    return wider;
 }
 
-// A button's picture. The toolkit's button bar does not accept an invalid
-// bitmap (it asserts, for every button), which is what an installation
-// without img/a.png would hand it: such a button gets a blank picture of
-// the usual size instead.
-wxBitmap buttonPicture(const wxString& name)
+// A button's picture file. The toolkit's button bar does not accept an
+// invalid bitmap (it asserts, for every button), which is what an
+// installation without img/a.png would hand it: such a button gets a blank
+// picture of the usual size instead.
+PictureFile buttonPictureFile(const wxString& name, double scale)
 {
-    wxBitmap bitmap = withoutThinSide(loadBitmap(name));
-    if (!bitmap.IsOk()) {
+    PictureFile file = readPicture(name, scale);
+    if (!file.IsOk()) {
         wxImage blank(32, 32);
         blank.InitAlpha();
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 blank.SetAlpha(x, y, wxIMAGE_ALPHA_TRANSPARENT);
-        bitmap = wxBitmap(blank);
+        file = {blank, 1};
     }
-    return bitmap;
+    file.image = withoutThinSide(file.image);
+    return file;
 }
 
 // A button picture in the four forms a button bar shows: large, small
-// (half size) and both greyed for a disabled button, made as the bar itself
-// makes them when it is given the large one alone.
+// (half size) and both greyed for a disabled button. Each is made from the
+// picture's file at the size it is drawn at on this screen, so that none is
+// a magnified or shrunk copy of another.
 struct ButtonPictures {
     wxBitmap large, small, largeDisabled, smallDisabled;
 
-    explicit ButtonPictures(const wxBitmap& picture) : large(picture)
+    ButtonPictures(const PictureFile& file, double scale)
     {
-        wxImage image = picture.ConvertToImage();
-        const wxSize half = picture.GetSize() / 2;
-        wxImage smallImage = image.Scale(half.x, half.y, wxIMAGE_QUALITY_HIGH);
-        small = wxBitmap(smallImage);
-        largeDisabled = wxBitmap(image.ConvertToGreyscale());
-        smallDisabled = wxBitmap(smallImage.ConvertToGreyscale());
+        const wxImage largeImage = pictureAtScale(file.image, file.scale, scale);
+        const wxImage smallImage = pictureAtScale(file.image, file.scale, scale, 0.5);
+        large = wxBitmap(largeImage, -1, scale);
+        small = wxBitmap(smallImage, -1, scale);
+        largeDisabled = wxBitmap(largeImage.ConvertToGreyscale(), -1, scale);
+        smallDisabled = wxBitmap(smallImage.ConvertToGreyscale(), -1, scale);
     }
 };
 
@@ -102,25 +105,31 @@ struct FileStamp {
     }
 };
 
-// Button pictures kept from one description to the next while their file is
-// unchanged. Decoded again at every rebuild, about 10 KB of each picture was
-// measured never to come back once its buttons were gone: 1 MB a rebuild for
-// a page of 96 pictures.
-ButtonPictures keptButtonPictures(const wxString& name)
+// Button pictures kept from one description to the next while their files
+// are unchanged. Decoded again at every rebuild, about 10 KB of each picture
+// was measured never to come back once its buttons were gone: 1 MB a
+// rebuild for a page of 96 pictures.
+ButtonPictures keptButtonPictures(const wxString& name, double scale)
 {
+    using Stamps = std::vector<std::optional<FileStamp>>;
     struct Kept {
-        FileStamp stamp;
+        Stamps stamps;
         ButtonPictures pictures;
     };
     // Never destroyed: bitmaps may not outlive the toolkit, which ends first.
     static auto& kept = *new std::unordered_map<wxString, Kept, StringHash>;
-    const wxString path = picturePath(name);
-    const std::optional<FileStamp> stamp = FileStamp::of(path);
-    if (!stamp)
-        return ButtonPictures(buttonPicture(name)); // the fallback picture
-    auto it = kept.find(path);
-    if (it == kept.end() || !(it->second.stamp == *stamp))
-        it = kept.insert_or_assign(path, Kept{*stamp, ButtonPictures(buttonPicture(name))}).first;
+    Stamps stamps;
+    bool any = false;
+    for (int fileScale : pictureFileScales()) {
+        stamps.push_back(FileStamp::of(picturePath(name, fileScale)));
+        any = any || stamps.back().has_value();
+    }
+    if (!any)
+        return ButtonPictures(buttonPictureFile(name, scale), scale); // the fallback picture
+    const wxString key = picturePath(name) + wxString::Format("|%g", scale);
+    auto it = kept.find(key);
+    if (it == kept.end() || !(it->second.stamps == stamps))
+        it = kept.insert_or_assign(key, Kept{stamps, ButtonPictures(buttonPictureFile(name, scale), scale)}).first;
     return it->second.pictures;
 }
 
@@ -135,7 +144,7 @@ public:
     {
         auto it = buttons_.find(name);
         if (it == buttons_.end())
-            it = buttons_.emplace(name, keptButtonPictures(name)).first;
+            it = buttons_.emplace(name, keptButtonPictures(name, scale_)).first;
         return it->second;
     }
 
@@ -144,11 +153,13 @@ public:
     {
         auto it = pictures_.find(name);
         if (it == pictures_.end())
-            it = pictures_.emplace(name, loadBitmap(name)).first;
+            it = pictures_.emplace(name, loadBitmap(name, scale_)).first;
         return it->second;
     }
 
 private:
+    // The screen's, when the description is read.
+    double scale_ = screenScale();
     std::unordered_map<wxString, ButtonPictures, StringHash> buttons_;
     std::unordered_map<wxString, wxBitmap, StringHash> pictures_;
 };
@@ -308,7 +319,8 @@ void retireRibbonPages(wxRibbonBar* ribbon)
 
 void addRibbonButton(wxRibbonButtonBar* bar, const RibbonButtonModel& button)
 {
-    addButton(bar, button, buttonPicture(button.img));
+    const double scale = screenScale();
+    addButton(bar, button, ButtonPictures(buttonPictureFile(button.img, scale), scale).large);
 }
 
 std::vector<wxRibbonPage*> buildRibbonPages(wxRibbonBar* ribbon, std::vector<RibbonPageModel> pages)

@@ -1,8 +1,11 @@
 #pragma once
 // The look of the notebook's tab strip: the classic glossy AUI tab on the
 // system's 3D face colour, tabs above or below the pages, button glyphs in
-// sky blue (enabled) or light blue (disabled). Colours are fixed when the art
-// is made; SetColour and SetActiveColour change nothing.
+// sky blue (enabled) or light blue (disabled). Captions and the tabs under
+// them take the theme's colours together. Colours are fixed when the art is
+// made; SetColour and SetActiveColour change nothing.
+
+#include "theme_colours.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/tabart.h>
@@ -54,10 +57,13 @@ public:
 
 private:
     bool bottomPlacement() const { return (m_flags & wxAUI_NB_BOTTOM) != 0; }
+    // The glyphs drawn for the window's scale, when it is not theirs yet.
+    void makeGlyphs(double scale);
 
     wxFont m_normalFont;
     wxFont m_selectedFont;
     wxFont m_measuringFont;
+    TabArtColours m_colours;
     wxColour m_baseColour;
     wxPen m_basePen;
     wxPen m_borderPen;
@@ -70,6 +76,8 @@ private:
     wxBitmap m_disabledRightBmp;
     wxBitmap m_activeWindowListBmp;
     wxBitmap m_disabledWindowListBmp;
+    double m_glyphScale = 0;
+    wxRect m_windowListBox; // where the window-list menu is anchored
     int m_fixedTabWidth = 100;
     int m_tabCtrlHeight = 0;
     unsigned int m_flags = 0;

@@ -139,4 +139,52 @@ wxImage glyphImage(const GlyphBits& bits, const wxColour& colour)
     return image;
 }
 
+// Edges sit between pixel centres at scale 1, so that every centre is
+// clearly in or out.
+const GlyphShape closeGlyphShape = {
+    {{2.5, 4}, {4.5, 4}, {12.5, 12}, {10.5, 12}},  // the stroke going down to the right
+    {{10.5, 4}, {12.5, 4}, {4.5, 12}, {2.5, 12}},  // the stroke going down to the left
+};
+const GlyphShape leftGlyphShape = {{{9, 3}, {9, 12}, {4, 7.5}}};
+const GlyphShape rightGlyphShape = {{{5, 3}, {5, 12}, {10, 7.5}}};
+const GlyphShape windowListGlyphShape = {
+    {{4, 6}, {11, 6}, {11, 7}, {4, 7}},         // the bar
+    {{3.5, 8}, {11.5, 8}, {7.5, 12}},           // the triangle under it
+};
+
+namespace {
+
+// Even-odd crossing test.
+bool inside(const std::vector<wxRealPoint>& polygon, double x, double y)
+{
+    bool in = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const wxRealPoint& a = polygon[i];
+        const wxRealPoint& b = polygon[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+            in = !in;
+    }
+    return in;
+}
+
+} // namespace
+
+wxImage glyphImage(const GlyphShape& shape, const wxColour& colour, double scale)
+{
+    const wxColour mask = colour == *wxBLACK ? *wxWHITE : *wxBLACK;
+    const int side = std::max(1, static_cast<int>(16 * scale + 0.5));
+    wxImage image(side, side);
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const double x = (column + 0.5) * 16 / side, y = (row + 0.5) * 16 / side;
+            const bool drawn = std::any_of(shape.begin(), shape.end(),
+                                           [x, y](const std::vector<wxRealPoint>& p) { return inside(p, x, y); });
+            const wxColour& c = drawn ? colour : mask;
+            image.SetRGB(column, row, c.Red(), c.Green(), c.Blue());
+        }
+    }
+    image.SetMaskColour(mask.Red(), mask.Green(), mask.Blue());
+    return image;
+}
+
 } // namespace mgx

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace mgx {
 
@@ -58,5 +59,18 @@ extern const GlyphBits windowListGlyphBits;
 
 // The glyph in colour, its transparent pixels marked by the image's mask.
 wxImage glyphImage(const GlyphBits& bits, const wxColour& colour);
+
+// The same glyphs as shapes on the 16 x 16 grid, so that they can be drawn
+// at any scale: polygons whose union is the glyph. Drawn at scale 1 they
+// give exactly the pixels of the bytes above.
+using GlyphShape = std::vector<std::vector<wxRealPoint>>;
+extern const GlyphShape closeGlyphShape;
+extern const GlyphShape leftGlyphShape;
+extern const GlyphShape rightGlyphShape;
+extern const GlyphShape windowListGlyphShape;
+
+// The shape drawn in colour on (16 * scale) pixels square, each pixel taken
+// in when its centre lies inside; the others are transparent (mask).
+wxImage glyphImage(const GlyphShape& shape, const wxColour& colour, double scale);
 
 } // namespace mgx

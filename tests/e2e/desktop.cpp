@@ -141,9 +141,12 @@ bool Desktop::clickIn(WindowId window, int x, int y) const
 bool Desktop::contextClickIn(WindowId window, int x, int y) const
 {
     const std::optional<Geometry> g = geometry(window);
-    return g && run({"xdotool", "mousemove", std::to_string(g->x + x), std::to_string(g->y + y), "sleep", "0.15",
-                     "click", "3"})
-                    .ok();
+    return g && contextClick(g->x + x, g->y + y);
+}
+
+bool Desktop::contextClick(int x, int y) const
+{
+    return run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "sleep", "0.15", "click", "3"}).ok();
 }
 
 bool Desktop::screenshot(WindowId window, const std::string& pngPath) const

@@ -44,6 +44,7 @@ public:
     bool movePointer(int x, int y) const;    // screen coordinates
     bool clickIn(WindowId window, int x, int y) const; // coordinates inside the window
     bool contextClickIn(WindowId window, int x, int y) const; // the right button
+    bool contextClick(int x, int y) const;                    // the right button, screen coordinates
 
     bool screenshot(WindowId window, const std::string& pngPath) const;
     bool screenshotRoot(const std::string& pngPath) const;

@@ -72,6 +72,72 @@ TEST_F(PicturesTest, PathUsesThePlatformSeparator)
     EXPECT_EQ(picturePath("a"), wxString("/opt/mgx") + wxFILE_SEP_PATH + "img" + wxFILE_SEP_PATH + "a.png");
 }
 
+// A picture at each screen scale, from the files the installation has: the
+// file made for the scale as it is, else the largest scaled smoothly; its
+// size in the window always that of the 1x picture.
+TEST_F(PicturesTest, PictureForTheScreensScale)
+{
+    // 1x red, 2x green, 3x blue: the colour tells which file was read.
+    writePng(dir / "img/all.png", 32, 32, *wxRED);
+    writePng(dir / "img/all@2x.png", 64, 64, *wxGREEN);
+    writePng(dir / "img/all@3x.png", 96, 96, *wxBLUE);
+    writePng(dir / "img/two.png", 32, 32, *wxRED);
+    writePng(dir / "img/two@2x.png", 64, 64, *wxGREEN);
+    writePng(dir / "img/only2x@2x.png", 48, 40, *wxGREEN); // no 1x file: 24 x 20 in the window
+    writePng(dir / "img/one.png", 16, 16, *wxRED);
+    writeFile(dir / "img/broken2x@2x.png", "not a png");
+    writePng(dir / "img/broken2x.png", 32, 32, *wxRED);
+    writePng(dir / "img/a.png", 32, 32, *wxBLACK);
+    writePng(dir / "img/a@2x.png", 64, 64, *wxWHITE);
+
+    struct Case {
+        const char* name;
+        double scale;
+        wxSize pixels;
+        wxColour colour;
+    };
+    const Case cases[] = {
+        {"all", 1, wxSize(32, 32), *wxRED},
+        {"all", 2, wxSize(64, 64), *wxGREEN},
+        {"all", 3, wxSize(96, 96), *wxBLUE},
+        {"all", 1.25, wxSize(40, 40), *wxBLUE}, // between files: the largest, scaled down
+        {"all", 1.5, wxSize(48, 48), *wxBLUE},
+        {"two", 3, wxSize(96, 96), *wxGREEN},   // no 3x: the 2x scaled up
+        {"two", 1.5, wxSize(48, 48), *wxGREEN},
+        {"two", 1, wxSize(32, 32), *wxRED},
+        {"only2x", 1, wxSize(24, 20), *wxGREEN}, // no 1x: the 2x scaled down
+        {"only2x", 2, wxSize(48, 40), *wxGREEN},
+        {"one", 2, wxSize(32, 32), *wxRED},      // only 1x: scaled up
+        {"one", 1, wxSize(16, 16), *wxRED},
+        {"broken2x", 2, wxSize(64, 64), *wxRED}, // the 2x does not decode: the 1x
+        {"missing", 1, wxSize(32, 32), *wxBLACK}, // the fallback, at the scale too
+        {"missing", 2, wxSize(64, 64), *wxWHITE},
+        {"missing", 3, wxSize(96, 96), *wxWHITE},
+    };
+    for (const Case& c : cases) {
+        const wxBitmap bitmap = loadBitmap(c.name, c.scale);
+        const std::string what = std::string(c.name) + " at " + std::to_string(c.scale);
+        ASSERT_TRUE(bitmap.IsOk()) << what;
+        EXPECT_EQ(bitmap.GetSize(), c.pixels) << what;
+        EXPECT_DOUBLE_EQ(bitmap.GetScaleFactor(), c.scale) << what;
+        EXPECT_NEAR(bitmap.GetLogicalWidth(), c.pixels.x / c.scale, 0.01) << what;
+        EXPECT_EQ(centre(bitmap), c.colour) << what;
+    }
+    // The small form comes from the same file at half the size.
+    const PictureFile file = readPicture("all", 2);
+    EXPECT_EQ(file.scale, 2);
+    const wxBitmap small = pictureBitmap(file, 2, 0.5);
+    EXPECT_EQ(small.GetSize(), wxSize(32, 32));
+    EXPECT_EQ(centre(small), *wxGREEN);
+    EXPECT_TRUE(log.entries().empty());
+
+    // The window icon in every size the installation has.
+    const wxIconBundle icons = loadIconBundle("a");
+    EXPECT_EQ(icons.GetIconCount(), 2u);
+    EXPECT_TRUE(icons.GetIcon(wxSize(64, 64), wxIconBundle::FALLBACK_NONE).IsOk());
+    EXPECT_TRUE(icons.GetIcon(wxSize(32, 32), wxIconBundle::FALLBACK_NONE).IsOk());
+}
+
 // An installation without pictures still gets its ribbon.
 class NoPicturesTest : public mgx::test::FrameTest {
 protected:

@@ -188,6 +188,67 @@ TEST(TabMetrics, GlyphsFromTheirBytes)
     EXPECT_TRUE(black.IsTransparent(0, 0));
 }
 
+// The shapes give the bytes' pixels at scale 1, and at 2 and 3 glyphs of
+// their own resolution rather than magnified ones: no 2 x 2 block repeats
+// one pixel of the 1x glyph along the diagonal strokes.
+TEST(TabMetrics, GlyphShapesAtEveryScale)
+{
+    const wxColour sky(50, 153, 204);
+    struct Glyph {
+        const char* name;
+        const GlyphShape& shape;
+        const GlyphBits& bits;
+    };
+    const Glyph glyphs[] = {
+        {"close", closeGlyphShape, closeGlyphBits},
+        {"left", leftGlyphShape, leftGlyphBits},
+        {"right", rightGlyphShape, rightGlyphBits},
+        {"window list", windowListGlyphShape, windowListGlyphBits},
+    };
+    for (const Glyph& g : glyphs) {
+        const wxImage bits = glyphImage(g.bits, sky);
+        const wxImage one = glyphImage(g.shape, sky, 1.0);
+        ASSERT_EQ(one.GetSize(), wxSize(16, 16)) << g.name;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(one.IsTransparent(x, y), bits.IsTransparent(x, y)) << g.name << " " << x << "," << y;
+
+        for (double scale : {1.25, 1.5, 2.0, 3.0}) {
+            const wxImage scaled = glyphImage(g.shape, sky, scale);
+            const int side = static_cast<int>(16 * scale + 0.5);
+            ASSERT_EQ(scaled.GetSize(), wxSize(side, side)) << g.name << " " << scale;
+            ASSERT_TRUE(scaled.HasMask());
+            // The same glyph: drawn where the 1x one is drawn, at its centres.
+            int drawn = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    if (!scaled.IsTransparent(x, y)) {
+                        ++drawn;
+                        EXPECT_EQ(wxColour(scaled.GetRed(x, y), scaled.GetGreen(x, y), scaled.GetBlue(x, y)), sky);
+                    }
+            const double expected = [&] {
+                int n = 0;
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x)
+                        n += !bits.IsTransparent(x, y);
+                return n * scale * scale;
+            }();
+            EXPECT_NEAR(drawn, expected, expected * 0.35) << g.name << " " << scale;
+        }
+    }
+    // The close glyph's strokes at 2x step by one pixel a row, where a
+    // magnified 1x glyph would step by two every second row.
+    const wxImage close2 = glyphImage(closeGlyphShape, sky, 2.0);
+    auto firstDrawn = [&](int y) {
+        for (int x = 0; x < 16; ++x)
+            if (!close2.IsTransparent(x, y))
+                return x;
+        return -1;
+    };
+    for (int y = 9; y < 15; ++y)
+        EXPECT_EQ(firstDrawn(y + 1), firstDrawn(y) + 1) << "row " << y;
+}
+
 class Recorder : public wxEvtHandler {
 public:
     bool ProcessEvent(wxEvent& event) override
