@@ -164,6 +164,21 @@ TEST_F(FrameTest, TitleNeverChanges)
     EXPECT_EQ(frame->GetTitle(), "");
 }
 
+// Start-up gives the window the application's name, which taskbars, Alt+Tab
+// and screen readers show; tabs never change it, a description's "app" does.
+TEST_F(FrameTest, CaptionIsTheApplicationsName)
+{
+    mgx::appName = "Logic";
+    mgx::interfaceDocument = wxXmlDocument();
+    frame = new LogicFrame(nullptr, mgx::appName);
+    EXPECT_EQ(frame->GetTitle(), "Logic");
+    frame->SetTitle("Factures");
+    EXPECT_EQ(frame->GetTitle(), "Logic");
+    EXPECT_TRUE(frame->setupUI(fixtureText("example.xml")));
+    EXPECT_EQ(mgx::appName, "Logic Gestion");
+    EXPECT_EQ(frame->GetTitle(), "Logic Gestion");
+}
+
 TEST_F(FrameTest, CloseIsNeverVetoed)
 {
     makeFrame();
