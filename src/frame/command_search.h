@@ -12,6 +12,10 @@
 
 namespace mgx {
 
+// The named command that opens the search (Ctrl+K); the search does not
+// offer it.
+constexpr const char* searchCommandName = "COMMAND_SEARCH";
+
 struct SearchEntry {
     enum class Kind { Ribbon, Command, Tab };
     Kind kind = Kind::Ribbon;

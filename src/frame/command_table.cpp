@@ -1,5 +1,6 @@
 #include "command_table.h"
 
+#include "command_search.h"
 #include "commands_servers.h"
 #include "find_bar.h"
 #include "logic_frame.h"
@@ -153,6 +154,9 @@ const std::vector<NamedCommand>& namedCommands()
         {"PREVIOUS_TAB", "Onglet précédent", 2118,
          {{wxACCEL_CTRL | wxACCEL_SHIFT, WXK_TAB}, {wxACCEL_CTRL, WXK_PAGEUP}},
          [](LogicFrame& frame) { frame.selectTab(-1); }},
+        // Every command and tab by name, typed (search_commands.cpp).
+        {searchCommandName, "Rechercher une commande", 2130, {{wxACCEL_CTRL, 'K'}},
+         [](LogicFrame& frame) { frame.showCommandSearch(); }},
         // From the ribbon only.
         {"CALC", "Calculatrice", 0, {}, startCalculator},
         {"PRINT_PDF", "Imprimer en PDF", 0, {}, printPdf},

@@ -81,6 +81,7 @@ bool LogicFrame::applyRibbon(RibbonModel reading)
     for (const wxString& message : reading.messages)
         wxLogError("%s", message);
     ribbonCommands.replace(*commandMap, reading.commands);
+    ribbonSearch = ribbonSearchEntries(reading.pages);
     const size_t firstNewPage = ribbon->GetPageCount();
     ribbonPages = buildRibbonPages(ribbon, std::move(reading.pages));
 
