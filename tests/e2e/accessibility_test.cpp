@@ -377,5 +377,23 @@ TEST_F(Accessibility, CommandSearchRunsWhatIsTyped)
     EXPECT_TRUE(startPageLoads(mark)) << "the recent command did not run\n" << log->since(mark);
 }
 
+// In Arabic the search reads right to left and finds the Arabic labels.
+TEST_F(Accessibility, CommandSearchInArabic)
+{
+    profile->writeSettings(*install, "locale=ar_AR\n");
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_TRUE(desktop().focus(mgx->frame()));
+    ASSERT_TRUE(desktop().key("ctrl+k"));
+    const std::optional<WindowId> search = mgx->waitForWindowOtherThan({mgx->frame()}, 15000ms);
+    ASSERT_TRUE(search) << mgx->describe();
+    EXPECT_EQ(desktop().title(*search), "البحث عن أمر");
+    const size_t mark = log->mark();
+    ASSERT_TRUE(desktop().type("فوات")); // of "الفواتير", the invoices
+    ASSERT_TRUE(waitUntil(
+        [&] { return desktop().screenshot(*search, Session::screenshotPath("search-arabic")); }, 5000ms));
+    ASSERT_TRUE(desktop().key("Return"));
+    EXPECT_TRUE(log->waitFor("CALL getPage /invoices", mark)) << log->since(mark);
+}
+
 } // namespace
 } // namespace mgx::e2e
