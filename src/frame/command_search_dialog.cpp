@@ -26,7 +26,7 @@ CommandSearchDialog::CommandSearchDialog(wxWindow* parent, std::vector<SearchEnt
       entries_(std::move(entries)), recent_(std::move(recent))
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    field_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    field_ = new wxTextCtrl(this, wxID_ANY, wxString());
     field_->SetHint(translate(L"Tapez le nom d'une commande ou d'un onglet…"));
     setAccessibleName(field_, translate("Rechercher une commande"));
     column->Add(field_, 0, wxEXPAND | wxALL, 8);
@@ -43,7 +43,6 @@ CommandSearchDialog::CommandSearchDialog(wxWindow* parent, std::vector<SearchEnt
     }
 
     field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { filter(); });
-    field_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { pick(); });
     list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { pick(); });
     list_->Bind(wxEVT_CHAR, &CommandSearchDialog::onListChar, this);
     Bind(wxEVT_CHAR_HOOK, &CommandSearchDialog::onCharHook, this);

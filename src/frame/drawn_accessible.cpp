@@ -354,10 +354,7 @@ void refresh(Exposed& exposed)
         state->states = statesOf(exposed, now[i]);
         if (oldName != now[i].name)
             atk_object_set_name(item, now[i].name.utf8_str());
-        if (before.showing != state->states.showing) {
-            notifyIfChanged(item, ATK_STATE_VISIBLE, !before.showing, state->states.showing);
-            notifyIfChanged(item, ATK_STATE_SHOWING, before.showing, state->states.showing);
-        }
+        notifyIfChanged(item, ATK_STATE_SHOWING, before.showing, state->states.showing);
         notifyIfChanged(item, ATK_STATE_ENABLED, before.enabled, state->states.enabled);
         notifyIfChanged(item, ATK_STATE_SENSITIVE, before.enabled, state->states.enabled);
         notifyIfChanged(item, ATK_STATE_SELECTED, before.selected, state->states.selected);
