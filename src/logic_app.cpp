@@ -279,7 +279,7 @@ bool LogicApp::OnInit()
     wxWebViewChromium::Preload(serverUrl());
     traceStartup("preload");
 
-    auto* frame = new LogicFrame(nullptr, wxString());
+    auto* frame = new LogicFrame(nullptr, appName);
     traceStartup("frame");
     progress.reset();
     traceFirstLoad(frame);

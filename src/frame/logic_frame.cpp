@@ -4,10 +4,12 @@
 #include "commands_maintenance.h"
 #include "description_reader.h"
 #include "download_events.h"
+#include "drawn_accessible.h"
 #include "find_events.h"
 #include "globals.h"
 #include "language_dialog.h"
 #include "ribbon_hover.h"
+#include "shell_accessibility.h"
 #include "tab_art.h"
 
 #include <wx/aui/auibook.h>
@@ -54,6 +56,10 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title)
     if (currentLanguage.StartsWith("ar"))
         SetLayoutDirection(wxLayout_RightToLeft);
 
+    // The ribbon and the tab strip are drawn windows: screen readers are
+    // shown their controls (their accessibles are made after this).
+    installDrawnAccessibility();
+
     currentInterface.clear();
     SetSize(wxSize(1024, 630));
 
@@ -80,6 +86,7 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title)
                                      wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_BUTTON |
                                      wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_MIDDLE_CLICK_CLOSE | wxBORDER_NONE);
     notebook->SetArtProvider(new vtcAuiTabArt);
+    exposeTabStripsAsTheyCome(notebook);
     sizer->Add(notebook, 1, wxEXPAND);
 
     installCommandTable();

@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include "command_search.h"
 #include "ribbon_commands.h"
 
 #include <memory>
@@ -62,6 +63,9 @@ public:
 
     // Runs what commandMap holds for id (command_dispatch.cpp).
     void dispatchCommand(int id);
+    // Runs a command text: a page address, a dialog address or the name of a
+    // row of the command table (command_table.h); an unknown name does nothing.
+    void runCommand(const wxString& command);
 
     // Tabs (tabs.cpp). addTab opens a selected tab on address, relative to
     // the server when relativeToServer; an empty title shows appName.
@@ -86,6 +90,14 @@ public:
     void showFindBar();
     void closeFindBar();
     FindBar* getFindBar() const { return findBar; }
+
+    // The command search (search_commands.cpp): Ctrl+K shows it over the
+    // window; the entry picked runs once it has closed.
+    void showCommandSearch();
+    // What it offers: the ribbon's commands, the named commands, the tabs.
+    std::vector<SearchEntry> commandSearchEntries() const;
+    void runSearchEntry(const SearchEntry& entry);
+    const RecentCommands& getRecentCommands() const { return recentCommands; }
 
     // The command "LANG".
     void onLanguage();
@@ -155,6 +167,8 @@ private:
     wxRibbonBar* ribbon = nullptr; // absent until the first loadUI
     std::vector<wxRibbonPage*> ribbonPages; // the current description's
     RibbonCommands ribbonCommands;
+    std::vector<SearchEntry> ribbonSearch; // the current description's commands
+    RecentCommands recentCommands;
     bool replacedPagesPending = false;
     wxString currentInterface;
     std::unique_ptr<DescriptionReader> reader; // made at the first download

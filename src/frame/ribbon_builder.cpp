@@ -3,6 +3,7 @@
 #include "metro_art_provider.h"
 #include "picture.h"
 #include "picture_scale.h"
+#include "shell_accessibility.h"
 #include "translations.h"
 #include "globals.h"
 
@@ -232,6 +233,7 @@ public:
         : wxRibbonPage(ribbon, wxID_ANY, translate(model.label), materials->pictures.picture(model.img)),
           panels_(std::move(model.panels)), materials_(std::move(materials))
     {
+        exposeRibbonPage(this);
     }
 
     // The ribbon shows a page as it makes it the active one.
@@ -269,15 +271,17 @@ void DescriptionPage::build()
         long style = wxRIBBON_PANEL_MINIMISE_BUTTON;
         if (panelModel.hasExtButton())
             style |= wxRIBBON_PANEL_EXT_BUTTON;
-        auto* panel = new wxRibbonPanel(this, panelModel.id, translate(panelModel.label),
-                                        materials->pictures.picture(panelModel.img), wxDefaultPosition,
-                                        wxDefaultSize, style);
+        const wxString label = translate(panelModel.label);
+        auto* panel = new ShellRibbonPanel(this, panelModel.id, label, materials->pictures.picture(panelModel.img),
+                                           wxDefaultPosition, wxDefaultSize, style);
         materials->panelAttributes.applyTo(panel);
         auto* bar = new wxRibbonButtonBar(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
         materials->barAttributes.applyTo(bar);
         wxSize barSize;
         for (const RibbonButtonModel& button : panelModel.buttons)
             addButton(bar, button, materials->pictures.button(button.img), barSize);
+        exposeRibbonPanel(panel, panelModel.hasExtButton());
+        exposeButtonBar(bar, label, panelModel.buttons);
     }
     Realize();
     // The ribbon's height was taken from the pages built before: a taller
@@ -297,7 +301,7 @@ wxRibbonBar* createRibbonBar(wxWindow* parent)
     // The row of page tabs is always drawn: with a single page the toolkit
     // would shrink it to a two-pixel sliver of half-drawn tab, and with it
     // the minimise and help buttons that live in that row.
-    auto* ribbon = new wxRibbonBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    auto* ribbon = new ShellRibbonBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxRIBBON_BAR_ALWAYS_SHOW_TABS | wxRIBBON_BAR_SHOW_PAGE_LABELS |
                                        wxRIBBON_BAR_SHOW_PAGE_ICONS |
                                        wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS |
@@ -305,6 +309,7 @@ wxRibbonBar* createRibbonBar(wxWindow* parent)
                                        wxRIBBON_BAR_SHOW_TOGGLE_BUTTON | wxRIBBON_BAR_SHOW_HELP_BUTTON |
                                        wxBORDER_NONE);
     ribbon->SetArtProvider(new wxRibbonMetroArtProvider);
+    exposeRibbonBar(ribbon);
     return ribbon;
 }
 

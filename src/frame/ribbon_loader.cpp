@@ -11,6 +11,7 @@
 #include "logic_frame.h"
 
 #include "description_reader.h"
+#include "drawn_accessible.h"
 #include "globals.h"
 #include "interface_download.h"
 #include "interface_text.h"
@@ -72,11 +73,15 @@ bool LogicFrame::applyRibbon(RibbonModel reading)
         sizer->Insert(0, ribbon, 0, wxEXPAND);
     }
 
-    if (reading.app)
+    // The description may rename the application: the caption follows.
+    if (reading.app) {
         appName = *reading.app;
+        wxFrame::SetTitle(appName);
+    }
     for (const wxString& message : reading.messages)
         wxLogError("%s", message);
     ribbonCommands.replace(*commandMap, reading.commands);
+    ribbonSearch = ribbonSearchEntries(reading.pages);
     const size_t firstNewPage = ribbon->GetPageCount();
     ribbonPages = buildRibbonPages(ribbon, std::move(reading.pages));
 
@@ -101,6 +106,8 @@ bool LogicFrame::applyRibbon(RibbonModel reading)
     auiManager.Update();
     SendSizeEvent();
     Thaw();
+    // Screen readers learn of the new pages now, not at the next repaint.
+    drawnControlsChanged(ribbon);
 
     // Later, not here: this may run under a handler of a page being replaced
     // (a ribbon button whose command made the download).

@@ -74,7 +74,7 @@ TEST_F(FrameTest, BuiltInTheDocumentedShape)
         {2105, "CLOSE_CURRENT_TAB"}, {2106, "CLOSE_ALL_TABS"}, {2104, "ADD_TAB"}, {2107, "SETUP"},
         {2108, "CLEAN_CACHE"}, {2109, "RELOAD"}, {2110, "RELOAD_NOCACHE"}, {2111, "BACK"}, {2112, "FORWARD"},
         {2113, "FIND"}, {2114, "ZOOM_IN"}, {2115, "ZOOM_OUT"}, {2116, "ZOOM_RESET"}, {2117, "NEXT_TAB"},
-        {2118, "PREVIOUS_TAB"}};
+        {2118, "PREVIOUS_TAB"}, {2130, "COMMAND_SEARCH"}};
     const std::map<int, wxString> commands(frame->getCommandMap().begin(), frame->getCommandMap().end());
     EXPECT_EQ(commands, shortcuts);
 }
@@ -162,6 +162,21 @@ TEST_F(FrameTest, TitleNeverChanges)
     closed.SetEventObject(notebook);
     notebook->GetEventHandler()->ProcessEvent(closed);
     EXPECT_EQ(frame->GetTitle(), "");
+}
+
+// Start-up gives the window the application's name, which taskbars, Alt+Tab
+// and screen readers show; tabs never change it, a description's "app" does.
+TEST_F(FrameTest, CaptionIsTheApplicationsName)
+{
+    mgx::appName = "Logic";
+    mgx::interfaceDocument = wxXmlDocument();
+    frame = new LogicFrame(nullptr, mgx::appName);
+    EXPECT_EQ(frame->GetTitle(), "Logic");
+    frame->SetTitle("Factures");
+    EXPECT_EQ(frame->GetTitle(), "Logic");
+    EXPECT_TRUE(frame->setupUI(fixtureText("example.xml")));
+    EXPECT_EQ(mgx::appName, "Logic Gestion");
+    EXPECT_EQ(frame->GetTitle(), "Logic Gestion");
 }
 
 TEST_F(FrameTest, CloseIsNeverVetoed)

@@ -317,7 +317,7 @@ TEST_F(TabsTest, TitleRule)
     const wxString before = notebook->GetPageText(0);
     title(background, "Ignored");
     EXPECT_EQ(notebook->GetPageText(0), before);
-    EXPECT_TRUE(frame->GetTitle().empty());
+    EXPECT_EQ(frame->GetTitle(), mgx::appName); // the application's name, never a tab's title
 }
 
 TEST_F(TabsTest, BannerFollowsTheRibbon)
