@@ -1,49 +1,19 @@
 // What every control and shortcut of the main window does: commandMap turns
 // a control id into a page address ("/..."), a dialog address ("#...") or
-// one of the built-in commands below.
+// the name of a row of the command table (command_table.cpp).
 #include "logic_frame.h"
 
 #include "command_table.h"
-#include "find_bar.h"
-#include "process.h"
-#include "commands_servers.h"
-#include "webview_chromium3.h"
 
 #include <wx/accel.h>
-#include <wx/aui/auibook.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/platinfo.h>
-#include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/versioninfo.h>
-#include <wx/webview.h>
 
 #include <vector>
 
 namespace mgx {
-
-namespace {
-
-// The desktop's calculator, by absolute path: the first one installed.
-wxString calculatorPath()
-{
-    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}) {
-        const wxString path = wxString("/usr/bin/") + name;
-        if (wxFileName::IsFileExecutable(path))
-            return path;
-    }
-    return wxString();
-}
-
-void startCalculator()
-{
-    const wxString path = calculatorPath();
-    if (!path.empty())
-        launchProcess(path, wxString(), false);
-}
-
-} // namespace
 
 void LogicFrame::installCommandTable()
 {
@@ -61,7 +31,12 @@ void LogicFrame::dispatchCommand(int id)
 {
     // Looked up, not indexed: ids of replaced descriptions would come back as empty entries.
     const auto entry = commandMap->find(id);
-    const wxString command = entry == commandMap->end() ? wxString() : entry->second;
+    if (entry != commandMap->end())
+        runCommand(entry->second);
+}
+
+void LogicFrame::runCommand(const wxString& command)
+{
     switch (commandKind(command)) {
     case CommandKind::Nothing:
         return;
@@ -72,86 +47,11 @@ void LogicFrame::dispatchCommand(int id)
         openDialog(command);
         return;
     case CommandKind::Named:
-        break;
+        // Any other name does nothing.
+        if (const NamedCommand* named = namedCommand(command))
+            named->run(*this);
+        return;
     }
-
-    // The clipboard keys typed in the find bar are the field's.
-    if (findBar && findBar->IsShown() && wxWindow::FindFocus() == findBar->field()) {
-        wxTextCtrl* field = findBar->field();
-        if (command == "CUT")
-            field->Cut();
-        else if (command == "COPY")
-            field->Copy();
-        else if (command == "PASTE")
-            field->Paste();
-        if (command == "CUT" || command == "COPY" || command == "PASTE")
-            return;
-    }
-
-    wxWindow* page = notebook->GetSelection() == wxNOT_FOUND ? nullptr : notebook->GetPage(notebook->GetSelection());
-    auto* view = wxDynamicCast(page, wxWebView);
-
-    if (command == "ADD_TAB")
-        addTab(wxString(), wxString(), true);
-    else if (command == "CALC")
-        startCalculator();
-    else if (command == "CLOSE_CURRENT_TAB")
-        closeCurrentTab();
-    else if (command == "CLOSE_ALL_TABS")
-        closeAllTabs();
-    else if (command == "CUT") {
-        if (view && view->CanCut())
-            view->Cut();
-    } else if (command == "COPY") {
-        if (view && view->CanCopy())
-            view->Copy();
-    } else if (command == "PASTE") {
-        if (view && view->CanPaste())
-            view->Paste();
-    } else if (command == "RELOAD") {
-        if (view)
-            view->Reload();
-    } else if (command == "RELOAD_NOCACHE") {
-        if (view)
-            view->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
-    } else if (command == "BACK") {
-        if (view && view->CanGoBack())
-            view->GoBack();
-    } else if (command == "FORWARD") {
-        if (view && view->CanGoForward())
-            view->GoForward();
-    } else if (command == "FIND") {
-        showFindBar();
-    } else if (command == "ZOOM_IN") {
-        zoomPage(1);
-    } else if (command == "ZOOM_OUT") {
-        zoomPage(-1);
-    } else if (command == "ZOOM_RESET") {
-        zoomPage(0);
-    } else if (command == "NEXT_TAB") {
-        selectTab(1);
-    } else if (command == "PREVIOUS_TAB") {
-        selectTab(-1);
-    } else if (command == "HELP") {
-        // Nothing: the web application has its own help.
-    } else if (command == "PRINT") {
-        if (view)
-            view->Print();
-    } else if (command == "PRINT_PDF") {
-        if (auto* chromium = wxDynamicCast(page, wxWebViewChromium))
-            chromium->PrintToPdf();
-    } else if (command == "SETUP")
-        clicSetupBtn();
-    else if (command == "CLEAN_CACHE")
-        clicCleanCacheBtn();
-    else if (command == "CLEAN_CLIENT_CACHE")
-        clicCleanClientCacheBtn();
-    else if (command == "LANG")
-        onLanguage();
-    else if (command == "START_SERVER")
-        startServersCommand();
-    else if (command == "STOP_SERVER")
-        stopServersCommand();
 }
 
 void LogicFrame::onAbout(wxCommandEvent& WXUNUSED(event))

@@ -1,47 +1,192 @@
 #include "command_table.h"
 
+#include "commands_servers.h"
+#include "find_bar.h"
+#include "logic_frame.h"
+#include "process.h"
+#include "translations.h"
+#include "webview_chromium3.h"
+
 #include <wx/accel.h>
 #include <wx/defs.h>
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+#include <wx/webview.h>
 
 namespace mgx {
 
-const std::vector<Shortcut>& keyboardShortcuts()
+namespace {
+
+// The desktop's calculator, by absolute path: the first one installed.
+wxString calculatorPath()
 {
-    static const std::vector<Shortcut> shortcuts = {
-        {wxACCEL_CTRL, 'P', 2103, "PRINT"},
-        {wxACCEL_CTRL, 'C', 2101, "COPY"},
-        {wxACCEL_CTRL, 'X', 2100, "CUT"},
-        {wxACCEL_CTRL, 'V', 2102, "PASTE"},
-        {wxACCEL_NORMAL, WXK_F1, wxID_HELP, "HELP"},
-        {wxACCEL_CTRL, 'W', 2105, "CLOSE_CURRENT_TAB"},
-        {wxACCEL_CTRL | wxACCEL_SHIFT, 'W', 2106, "CLOSE_ALL_TABS"},
-        {wxACCEL_CTRL, 'N', 2104, "ADD_TAB"},
-        {wxACCEL_CTRL, 'M', 2107, "SETUP"},
-        {wxACCEL_CTRL, 'L', 2108, "CLEAN_CACHE"},
-        // The keys of every browser. Several keys may send one id.
-        {wxACCEL_NORMAL, WXK_F5, 2109, "RELOAD"},
-        {wxACCEL_CTRL, 'R', 2109, "RELOAD"},
-        {wxACCEL_CTRL, WXK_F5, 2110, "RELOAD_NOCACHE"},
-        {wxACCEL_CTRL | wxACCEL_SHIFT, 'R', 2110, "RELOAD_NOCACHE"},
-        {wxACCEL_ALT, WXK_LEFT, 2111, "BACK"},
-        {wxACCEL_ALT, WXK_RIGHT, 2112, "FORWARD"},
-        {wxACCEL_CTRL, 'F', 2113, "FIND"},
+    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}) {
+        const wxString path = wxString("/usr/bin/") + name;
+        if (wxFileName::IsFileExecutable(path))
+            return path;
+    }
+    return wxString();
+}
+
+void startCalculator(LogicFrame&)
+{
+    const wxString path = calculatorPath();
+    if (!path.empty())
+        launchProcess(path, wxString(), false);
+}
+
+// The clipboard keys typed in the find bar are the field's.
+wxTextCtrl* focusedFindField(const LogicFrame& frame)
+{
+    FindBar* bar = frame.getFindBar();
+    if (bar && bar->IsShown() && wxWindow::FindFocus() == bar->field())
+        return bar->field();
+    return nullptr;
+}
+
+void cut(LogicFrame& frame)
+{
+    if (wxTextCtrl* field = focusedFindField(frame))
+        field->Cut();
+    else if (wxWebView* view = frame.currentWebView(); view && view->CanCut())
+        view->Cut();
+}
+
+void copy(LogicFrame& frame)
+{
+    if (wxTextCtrl* field = focusedFindField(frame))
+        field->Copy();
+    else if (wxWebView* view = frame.currentWebView(); view && view->CanCopy())
+        view->Copy();
+}
+
+void paste(LogicFrame& frame)
+{
+    if (wxTextCtrl* field = focusedFindField(frame))
+        field->Paste();
+    else if (wxWebView* view = frame.currentWebView(); view && view->CanPaste())
+        view->Paste();
+}
+
+void print(LogicFrame& frame)
+{
+    if (wxWebView* view = frame.currentWebView())
+        view->Print();
+}
+
+void printPdf(LogicFrame& frame)
+{
+    if (auto* view = wxDynamicCast(frame.currentWebView(), wxWebViewChromium))
+        view->PrintToPdf();
+}
+
+void reload(LogicFrame& frame)
+{
+    if (wxWebView* view = frame.currentWebView())
+        view->Reload();
+}
+
+void reloadWithoutCache(LogicFrame& frame)
+{
+    if (wxWebView* view = frame.currentWebView())
+        view->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+}
+
+void back(LogicFrame& frame)
+{
+    if (wxWebView* view = frame.currentWebView(); view && view->CanGoBack())
+        view->GoBack();
+}
+
+void forward(LogicFrame& frame)
+{
+    if (wxWebView* view = frame.currentWebView(); view && view->CanGoForward())
+        view->GoForward();
+}
+
+} // namespace
+
+// Read top to bottom like the list of what the shell can do. The first ten
+// rows are the shortcuts of old, in their order; a row without keys runs
+// only from a ribbon button (or the command search).
+const std::vector<NamedCommand>& namedCommands()
+{
+    static const std::vector<NamedCommand> commands = {
+        {"PRINT", "Imprimer", 2103, {{wxACCEL_CTRL, 'P'}}, print},
+        {"COPY", "Copier", 2101, {{wxACCEL_CTRL, 'C'}}, copy},
+        {"CUT", "Couper", 2100, {{wxACCEL_CTRL, 'X'}}, cut},
+        {"PASTE", "Coller", 2102, {{wxACCEL_CTRL, 'V'}}, paste},
+        // The web application has its own help.
+        {"HELP", "Aide", wxID_HELP, {{wxACCEL_NORMAL, WXK_F1}}, [](LogicFrame&) {}},
+        {"CLOSE_CURRENT_TAB", "Fermer l'onglet", 2105, {{wxACCEL_CTRL, 'W'}},
+         [](LogicFrame& frame) { frame.closeCurrentTab(); }},
+        {"CLOSE_ALL_TABS", "Fermer tous les onglets", 2106, {{wxACCEL_CTRL | wxACCEL_SHIFT, 'W'}},
+         [](LogicFrame& frame) { frame.closeAllTabs(); }},
+        {"ADD_TAB", "Nouvel onglet", 2104, {{wxACCEL_CTRL, 'N'}},
+         [](LogicFrame& frame) { frame.addTab(wxString(), wxString(), true); }},
+        {"SETUP", "Maintenance", 2107, {{wxACCEL_CTRL, 'M'}}, [](LogicFrame& frame) { frame.clicSetupBtn(); }},
+        {"CLEAN_CACHE", "Vider le cache du serveur", 2108, {{wxACCEL_CTRL, 'L'}},
+         [](LogicFrame& frame) { frame.clicCleanCacheBtn(); }},
+        // The keys of every browser.
+        {"RELOAD", "Actualiser", 2109, {{wxACCEL_NORMAL, WXK_F5}, {wxACCEL_CTRL, 'R'}}, reload},
+        {"RELOAD_NOCACHE", "Actualiser sans le cache", 2110,
+         {{wxACCEL_CTRL, WXK_F5}, {wxACCEL_CTRL | wxACCEL_SHIFT, 'R'}}, reloadWithoutCache},
+        {"BACK", "Page précédente", 2111, {{wxACCEL_ALT, WXK_LEFT}}, back},
+        {"FORWARD", "Page suivante", 2112, {{wxACCEL_ALT, WXK_RIGHT}}, forward},
+        {"FIND", "Rechercher dans la page", 2113, {{wxACCEL_CTRL, 'F'}},
+         [](LogicFrame& frame) { frame.showFindBar(); }},
         // "+" is typed with Shift on most layouts, "=" is the same key unshifted;
         // with Ctrl the toolkit names such a key by its unshifted character.
-        {wxACCEL_CTRL, '+', 2114, "ZOOM_IN"},
-        {wxACCEL_CTRL | wxACCEL_SHIFT, '+', 2114, "ZOOM_IN"},
-        {wxACCEL_CTRL, '=', 2114, "ZOOM_IN"},
-        {wxACCEL_CTRL | wxACCEL_SHIFT, '=', 2114, "ZOOM_IN"},
-        {wxACCEL_CTRL, WXK_NUMPAD_ADD, 2114, "ZOOM_IN"},
-        {wxACCEL_CTRL, '-', 2115, "ZOOM_OUT"},
-        {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, 2115, "ZOOM_OUT"},
-        {wxACCEL_CTRL, '0', 2116, "ZOOM_RESET"},
-        {wxACCEL_CTRL, WXK_NUMPAD0, 2116, "ZOOM_RESET"},
-        {wxACCEL_CTRL, WXK_TAB, 2117, "NEXT_TAB"},
-        {wxACCEL_CTRL, WXK_PAGEDOWN, 2117, "NEXT_TAB"},
-        {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_TAB, 2118, "PREVIOUS_TAB"},
-        {wxACCEL_CTRL, WXK_PAGEUP, 2118, "PREVIOUS_TAB"},
+        {"ZOOM_IN", "Zoom avant", 2114,
+         {{wxACCEL_CTRL, '+'},
+          {wxACCEL_CTRL | wxACCEL_SHIFT, '+'},
+          {wxACCEL_CTRL, '='},
+          {wxACCEL_CTRL | wxACCEL_SHIFT, '='},
+          {wxACCEL_CTRL, WXK_NUMPAD_ADD}},
+         [](LogicFrame& frame) { frame.zoomPage(1); }},
+        {"ZOOM_OUT", "Zoom arrière", 2115, {{wxACCEL_CTRL, '-'}, {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT}},
+         [](LogicFrame& frame) { frame.zoomPage(-1); }},
+        {"ZOOM_RESET", "Taille normale", 2116, {{wxACCEL_CTRL, '0'}, {wxACCEL_CTRL, WXK_NUMPAD0}},
+         [](LogicFrame& frame) { frame.zoomPage(0); }},
+        {"NEXT_TAB", "Onglet suivant", 2117, {{wxACCEL_CTRL, WXK_TAB}, {wxACCEL_CTRL, WXK_PAGEDOWN}},
+         [](LogicFrame& frame) { frame.selectTab(1); }},
+        {"PREVIOUS_TAB", "Onglet précédent", 2118,
+         {{wxACCEL_CTRL | wxACCEL_SHIFT, WXK_TAB}, {wxACCEL_CTRL, WXK_PAGEUP}},
+         [](LogicFrame& frame) { frame.selectTab(-1); }},
+        // From the ribbon only.
+        {"CALC", "Calculatrice", 0, {}, startCalculator},
+        {"PRINT_PDF", "Imprimer en PDF", 0, {}, printPdf},
+        {"CLEAN_CLIENT_CACHE", "Vider le cache du poste", 0, {},
+         [](LogicFrame& frame) { frame.clicCleanClientCacheBtn(); }},
+        {"LANG", "Langue", 0, {}, [](LogicFrame& frame) { frame.onLanguage(); }},
+        {"START_SERVER", "Démarrer les serveurs", 0, {}, [](LogicFrame&) { startServersCommand(); }},
+        {"STOP_SERVER", "Arrêter les serveurs", 0, {}, [](LogicFrame&) { stopServersCommand(); }},
     };
+    return commands;
+}
+
+const NamedCommand* namedCommand(const wxString& name)
+{
+    for (const NamedCommand& command : namedCommands())
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+wxString commandLabel(const NamedCommand& command)
+{
+    return translate(wxString::FromUTF8(command.label));
+}
+
+const std::vector<Shortcut>& keyboardShortcuts()
+{
+    static const std::vector<Shortcut> shortcuts = [] {
+        std::vector<Shortcut> all;
+        for (const NamedCommand& command : namedCommands())
+            for (const KeyStroke& key : command.keys)
+                all.push_back({key.flags, key.keyCode, command.id, command.name});
+        return all;
+    }();
     return shortcuts;
 }
 

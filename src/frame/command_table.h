@@ -1,12 +1,39 @@
 #pragma once
-// The built-in commands: keyboard shortcuts with their control ids, and what
-// a command text asks for.
+// The named commands, one row each: the name a ribbon button's "sid" gives,
+// the label shown for it (a French source text, through translate), the keys
+// that run it with their control id, and what it does. The dispatcher, the
+// keyboard, the key tips and the command search all read this one table: a
+// new command is one row of command_table.cpp.
 
 #include <wx/string.h>
 
 #include <vector>
 
 namespace mgx {
+
+class LogicFrame;
+
+struct KeyStroke {
+    int flags;   // wxACCEL_* modifiers
+    int keyCode; // upper-case letter, character or WXK_*
+};
+
+struct NamedCommand {
+    const char* name;
+    const char* label; // French source text
+    int id;            // the control id its keys send; 0 when it has none
+    std::vector<KeyStroke> keys;
+    void (*run)(LogicFrame& frame);
+};
+
+// Commands with keys first, in the order their keys are installed.
+const std::vector<NamedCommand>& namedCommands();
+
+// The row of a name, compared exactly; null for an unknown name.
+const NamedCommand* namedCommand(const wxString& name);
+
+// The command's label in the current language.
+wxString commandLabel(const NamedCommand& command);
 
 struct Shortcut {
     int flags;   // wxACCEL_* modifiers
@@ -15,7 +42,7 @@ struct Shortcut {
     const char* command;
 };
 
-// In the order they are installed. Keys that do the same share an id.
+// Every key of namedCommands(), in order. Keys that do the same share an id.
 const std::vector<Shortcut>& keyboardShortcuts();
 
 // The command a key sends, null for a key that is no shortcut.

@@ -62,6 +62,9 @@ public:
 
     // Runs what commandMap holds for id (command_dispatch.cpp).
     void dispatchCommand(int id);
+    // Runs a command text: a page address, a dialog address or the name of a
+    // row of the command table (command_table.h); an unknown name does nothing.
+    void runCommand(const wxString& command);
 
     // Tabs (tabs.cpp). addTab opens a selected tab on address, relative to
     // the server when relativeToServer; an empty title shows appName.
