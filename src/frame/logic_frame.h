@@ -34,6 +34,7 @@ namespace mgx {
 class DescriptionReader;
 struct DescriptionReading;
 class FindBar;
+class FrameKeyboard;
 struct RibbonModel;
 
 class LogicFrame : public wxFrame {
@@ -94,6 +95,9 @@ public:
     void clicSetupBtn();
     void clicCleanCacheBtn();
     void clicCleanClientCacheBtn();
+
+    // Where the keyboard is: the page, the ribbon or the tab strip (frame_keyboard.h).
+    FrameKeyboard& getKeyboard() { return *keyboard; }
 
     CommandMap& getCommandMap() { return *commandMap; }
     wxRibbonBar* getRibbon() const { return ribbon; }
@@ -161,6 +165,7 @@ private:
     int readingsPending = 0;
     unsigned long readingsApplied = 0;
     FindBar* findBar = nullptr; // below the notebook once made
+    std::unique_ptr<FrameKeyboard> keyboard;
 
     wxDECLARE_EVENT_TABLE();
 };

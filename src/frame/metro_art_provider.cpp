@@ -1,5 +1,6 @@
 #include "metro_art_provider.h"
 
+#include "keyboard_marks.h"
 #include "tab_metrics.h"
 
 #include <wx/dc.h>
@@ -273,6 +274,7 @@ void wxRibbonMetroArtProvider::DrawTab(wxDC& dc, wxWindow* WXUNUSED(wnd), const 
         dc.SetTextForeground(tab.active ? m_tab_active_label_colour : m_tab_label_colour);
         dc.DrawText(label, x, r.y + (r.height - textSize.y) / 2);
     }
+    KeyboardMarks::get().drawPageTab(dc, tab.page, r);
 }
 
 void wxRibbonMetroArtProvider::DrawPageBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
@@ -310,6 +312,7 @@ void wxRibbonMetroArtProvider::DrawPanelBackground(wxDC& dc, wxRibbonPanel* wnd,
         if (wnd->IsExtButtonHovered())
             drawHighlight(dc, square, false);
         drawExtensionGlyph(dc, square);
+        KeyboardMarks::get().drawPanelCorner(dc, wnd, wxRect(square).Inflate(2));
     }
 }
 
@@ -342,7 +345,7 @@ void wxRibbonMetroArtProvider::DrawButtonBarBackground(wxDC& dc, wxWindow* WXUNU
     fill(dc, rect, pageColour);
 }
 
-void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect,
+void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect,
                                                    wxRibbonButtonKind kind, long state, const wxString& label,
                                                    const wxBitmap& bitmap_large, const wxBitmap& bitmap_small)
 {
@@ -353,6 +356,7 @@ void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* WXUNUSED(
         drawHighlight(dc, rect, pressed);
     dc.SetFont(m_button_bar_label_font);
     DrawButtonBarButtonForeground(dc, rect, kind, state, label, bitmap_large, bitmap_small);
+    KeyboardMarks::get().drawButton(dc, wnd, rect);
 }
 
 void wxRibbonMetroArtProvider::DrawToolBarBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)

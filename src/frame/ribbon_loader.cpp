@@ -11,6 +11,7 @@
 #include "logic_frame.h"
 
 #include "description_reader.h"
+#include "frame_keyboard.h"
 #include "globals.h"
 #include "interface_download.h"
 #include "interface_text.h"
@@ -101,6 +102,7 @@ bool LogicFrame::applyRibbon(RibbonModel reading)
     auiManager.Update();
     SendSizeEvent();
     Thaw();
+    keyboard->ribbonRebuilt();
 
     // Later, not here: this may run under a handler of a page being replaced
     // (a ribbon button whose command made the download).

@@ -1,6 +1,7 @@
 #include "tab_art.h"
 
 #include "aui_command_capture.h"
+#include "keyboard_marks.h"
 #include "tab_metrics.h"
 
 #include <wx/dc.h>
@@ -207,6 +208,8 @@ void vtcAuiTabArt::DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage& pag
         if (outButtonRect)
             *outButtonRect = box;
     }
+
+    KeyboardMarks::get().drawNotebookTab(dc, page.window, wxRect(x, y, w + 1, h - 3));
 
     if (outTabRect)
         *outTabRect = wxRect(x, y, w, h);
