@@ -132,8 +132,22 @@ TEST_F(Keyboard, ThePageHasTheKeyboardAfterStartUpAndEachChange)
     }
 }
 
+// Whether the screenshot shows the keyboard's focus ring in `area`.
+bool showsRing(const ScreenImage& image, Rect area)
+{
+    constexpr Rgb ring{0, 84, 166};
+    for (int y = area.y; y < area.bottom(); ++y)
+        for (int x = area.x; x < area.right(); ++x) {
+            const Rgb p = image.pixel(x, y);
+            if (p.r == ring.r && p.g == ring.g && p.b == ring.b)
+                return true;
+        }
+    return false;
+}
+
 // F6 takes the keyboard to the ribbon: the arrows go from button to button
-// (mirrored in Arabic) and from page to page, Enter runs the button.
+// (mirrored in Arabic) and from page to page, Enter runs the button, Down a
+// drop-down button's drop-down; a panel's corner comes after its buttons.
 TEST_F(Keyboard, F6ThenArrowsThenEnterRunARibbonButton)
 {
     const struct {
@@ -143,21 +157,39 @@ TEST_F(Keyboard, F6ThenArrowsThenEnterRunARibbonButton)
     for (const auto& language : languages) {
         SCOPED_TRACE(language.locale);
         ASSERT_NO_FATAL_FAILURE(startIn(language.locale));
-        keys("F6");
-        // "Clients", then down to the page "Édition" and back up.
-        for (const char* k : {"Down", "Up", language.forward})
-            keys(k);
-        std::optional<ScreenImage> ring = screenshot(std::string("ring-") + language.locale);
-        ASSERT_TRUE(ring);
-        size_t mark = log->mark();
-        keys("Return");
-        EXPECT_TRUE(log->waitFor("CALL showDialog #customer-new", mark, 15000ms))
-            << "Enter did not run \"Nouveau client\"\n"
-            << log->since(mark) << Session::screenshotPath(std::string("ring-") + language.locale);
+        const std::string ringShot = std::string("ring-") + language.locale;
+        const struct {
+            std::vector<std::string> keys; // after F6; the last one runs
+            const char* runs;
+        } walks[] = {
+            // "Clients", down to the page "Édition" and back up, on to "Nouveau client".
+            {{"Down", "Up", language.forward, "Return"}, "CALL showDialog #customer-new"},
+            // The last item: the corner of the panel "Ventes".
+            {{"End", "space"}, "CALL getPage /invoices"},
+            // Before it, the drop-down button "Rapports".
+            {{"End", "shift+Tab", "Down"}, "CALL getPage /reports"},
+        };
+        bool first = true;
+        for (const auto& walk : walks) {
+            ASSERT_TRUE(newTab());
+            keys("F6");
+            for (size_t i = 0; i + 1 < walk.keys.size(); ++i)
+                keys(walk.keys[i]);
+            if (first) {
+                const std::optional<ScreenImage> ring = stableScreenshot(ringShot);
+                ASSERT_TRUE(ring);
+                EXPECT_TRUE(showsRing(*ring, layout::ribbonButtons(ring->width())))
+                    << "no focus ring: " << Session::screenshotPath(ringShot);
+                first = false;
+            }
+            const size_t mark = log->mark();
+            keys(walk.keys.back());
+            EXPECT_TRUE(log->waitFor(walk.runs, mark, 15000ms))
+                << walk.runs << " did not come\n" << log->since(mark) << Session::screenshotPath(ringShot);
+        }
 
         // Escape gives the keyboard back to the page; F6 twice reaches the
-        // tab strip, a third time the page. Each on a new tab, away from the
-        // page's dialog.
+        // tab strip, a third time the page.
         ASSERT_TRUE(newTab());
         keys("F6");
         keys("Escape");
@@ -165,7 +197,11 @@ TEST_F(Keyboard, F6ThenArrowsThenEnterRunARibbonButton)
         ASSERT_TRUE(newTab());
         keys("F6");
         keys("F6");
-        screenshot(std::string("tab-strip-") + language.locale);
+        const std::string stripShot = std::string("tab-strip-") + language.locale;
+        const std::optional<ScreenImage> strip = stableScreenshot(stripShot);
+        ASSERT_TRUE(strip);
+        EXPECT_TRUE(showsRing(*strip, {0, strip->height() - 30, strip->width(), 30}))
+            << "no focus ring on the tab: " << Session::screenshotPath(stripShot);
         keys("F6");
         EXPECT_TRUE(pageHasTheKeyboard(std::string("f6-round-") + language.locale));
         mgx.reset();
