@@ -62,7 +62,7 @@ void FrameKeyboard::focusWindow(wxWindow* window)
 {
     moving_ = true;
     if (focusable_ && focusable_ != window)
-        focusable_->SetCanFocus(false);
+        focusable_->SetCanFocus(focusable_->AcceptsFocus());
     focusable_ = window;
     window->SetCanFocus(true);
     window->SetFocus();
@@ -71,8 +71,9 @@ void FrameKeyboard::focusWindow(wxWindow* window)
 
 void FrameKeyboard::releaseFocusables()
 {
+    // As the toolkit made it: the mouse finds it as before.
     if (focusable_)
-        focusable_->SetCanFocus(false);
+        focusable_->SetCanFocus(focusable_->AcceptsFocus());
     focusable_ = nullptr;
 }
 
@@ -299,7 +300,7 @@ void FrameKeyboard::tabSelected()
     }
     // The selected tab may sit in another row.
     if (wxAuiTabCtrl* row = selectedTabRow()) {
-        if (row != focusable_)
+        if (row != focusable_.get())
             focusWindow(row);
         markTab();
     } else {
@@ -409,6 +410,9 @@ int FrameKeyboard::typedTip(const wxKeyEvent& event, const std::vector<wxString>
         if (found >= 0)
             return found;
     }
+    // Latin letters on a keyboard with no Latin layout: by the key's place.
+    if (const int latin = usKeyboardCharacter(event.GetRawKeyFlags()))
+        return keyTipMatching(tips, static_cast<wchar_t>(latin));
     return -1;
 }
 
@@ -429,7 +433,7 @@ void FrameKeyboard::tipKey(wxKeyEvent& event)
             focusPage();
         return;
     }
-    const int found = modifiersOf(event) & ~wxMOD_SHIFT ? -1 : typedTip(event, tips_);
+    const int found = (modifiersOf(event) & ~wxMOD_SHIFT) != 0 ? -1 : typedTip(event, tips_);
     if (found < 0) {
         // Any other key hides them.
         focusPage();
@@ -533,7 +537,7 @@ int FrameKeyboard::FilterEvent(wxEvent& event)
                     focusPage();
             });
     } else if (type == wxEVT_KILL_FOCUS && !moving_ && area_ != Area::Page &&
-               event.GetEventObject() == focusable_) {
+               focusable_ && event.GetEventObject() == focusable_.get()) {
         // The mouse put the focus elsewhere: the page's, unless it went
         // to another area on purpose.
         area_ = Area::Page;

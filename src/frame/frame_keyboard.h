@@ -12,6 +12,8 @@
 #include <wx/event.h>
 #include <wx/eventfilter.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <vector>
 
@@ -94,7 +96,7 @@ private:
     Area areaBeforeTips_ = Area::Page;
     bool altAlone_ = false;
     bool moving_ = false; // the focus is being moved on purpose
-    wxWindow* focusable_ = nullptr; // made focusable for the keyboard
+    wxWeakRef<wxWindow> focusable_; // made focusable for the keyboard (a tab row may go)
 };
 
 } // namespace mgx
