@@ -24,6 +24,19 @@ namespace mgx {
 
 class LogicFrame;
 
+// The modifiers the keys are told apart by: Alt, Ctrl and Shift.
+inline int keyModifiers(const wxKeyEvent& event)
+{
+    return event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT);
+}
+
+inline bool isEnterKey(int key)
+{
+    return key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE;
+}
+
+// The class is spread over frame_keyboard.cpp (the areas, the tab strip,
+// the keys), ribbon_keyboard.cpp and key_tips.cpp.
 class FrameKeyboard : public wxEventFilter {
 public:
     enum class Area { Page, Ribbon, Tabs };
