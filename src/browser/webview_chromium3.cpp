@@ -8,6 +8,8 @@
 #include <wx/nativewin.h>
 #include <wx/weakref.h>
 
+#include <gtk/gtk.h>
+
 namespace mgx {
 
 const char wxWebViewBackendChromium[] = "wxWebViewChromium";
@@ -96,6 +98,21 @@ void wxWebViewChromium::showBrowser(const engine::BrowserRef& browser)
         return;
     m_browserWindow = new wxNativeWindow(this, wxID_ANY, widget);
     m_browserWindow->SetSize(wxRect(wxPoint(0, 0), GetClientSize()));
+    if (m_focusWanted)
+        gtk_widget_grab_focus(widget);
+    m_focusWanted = false;
+}
+
+void wxWebViewChromium::SetFocus()
+{
+    // The widget itself: the toolkit would move the focus to the first
+    // element of the page that takes it, as Tab does.
+    if (m_browserWindow) {
+        gtk_widget_grab_focus(static_cast<GtkWidget*>(m_browserWindow->GetHandle()));
+        return;
+    }
+    m_focusWanted = true;
+    wxControl::SetFocus();
 }
 
 void wxWebViewChromium::browserClosed()

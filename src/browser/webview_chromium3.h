@@ -131,6 +131,10 @@ public:
     void showBrowser(const engine::BrowserRef& browser); // puts its window in the view
     void browserClosed();                                 // removes that window
 
+    // The keyboard focus goes into the page (the browser's widget); asked
+    // before the engine has made that widget, it goes there once it is made.
+    void SetFocus() override;
+
 protected:
     void DoSetPage(const wxString& html, const wxString& baseUrl) override;
 
@@ -146,6 +150,7 @@ private:
     wxString m_pageText;
     std::shared_ptr<ClientHandler> m_clientHandler;
     wxNativeWindow* m_browserWindow = nullptr; // the browser's widget as a child window
+    bool m_focusWanted = false;                 // SetFocus came before the browser's widget
 
     wxDECLARE_DYNAMIC_CLASS(wxWebViewChromium);
 };

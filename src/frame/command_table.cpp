@@ -3,6 +3,7 @@
 #include "command_search.h"
 #include "commands_servers.h"
 #include "find_bar.h"
+#include "frame_keyboard.h"
 #include "logic_frame.h"
 #include "process.h"
 #include "translations.h"
@@ -157,6 +158,14 @@ const std::vector<NamedCommand>& namedCommands()
         // Every command and tab by name, typed (search_commands.cpp).
         {searchCommandName, "Rechercher une commande", 2130, {{wxACCEL_CTRL, 'K'}},
          [](LogicFrame& frame) { frame.showCommandSearch(); }},
+        // The keyboard's own: the page, the ribbon and the tab strip in turn,
+        // and the ribbon's key tips.
+        {"FOCUS_NEXT_AREA", "Zone suivante", 2121, {{wxACCEL_NORMAL, WXK_F6}},
+         [](LogicFrame& frame) { frame.getKeyboard().moveArea(1); }},
+        {"FOCUS_PREVIOUS_AREA", "Zone précédente", 2122, {{wxACCEL_SHIFT, WXK_F6}},
+         [](LogicFrame& frame) { frame.getKeyboard().moveArea(-1); }},
+        {"KEY_TIPS", "Touches d'accès du ruban", 2123, {{wxACCEL_NORMAL, WXK_F10}},
+         [](LogicFrame& frame) { frame.getKeyboard().showKeyTips(); }},
         // From the ribbon only.
         {"CALC", "Calculatrice", 0, {}, startCalculator},
         {"PRINT_PDF", "Imprimer en PDF", 0, {}, printPdf},

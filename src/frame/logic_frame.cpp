@@ -6,6 +6,7 @@
 #include "download_events.h"
 #include "drawn_accessible.h"
 #include "find_events.h"
+#include "frame_keyboard.h"
 #include "globals.h"
 #include "language_dialog.h"
 #include "ribbon_hover.h"
@@ -90,6 +91,9 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title)
     sizer->Add(notebook, 1, wxEXPAND);
 
     installCommandTable();
+    keyboard = std::make_unique<FrameKeyboard>(*this);
+    Bind(wxEVT_CHAR_HOOK, &FrameKeyboard::onCharHook, keyboard.get());
+    Bind(wxEVT_ACTIVATE, &FrameKeyboard::onActivate, keyboard.get());
     setupDefaultUI();
 }
 
@@ -97,6 +101,7 @@ LogicFrame::~LogicFrame()
 {
     // A description still being read is dropped; the reader's thread ends first.
     reader.reset();
+    keyboard.reset();
     auiManager.UnInit();
 }
 
@@ -206,6 +211,7 @@ void LogicFrame::onPageChanged(wxAuiNotebookEvent& event)
     const int selection = event.GetSelection();
     SetTitle(selection >= 0 ? notebook->GetPageText(selection) : wxString());
     findFollowsSelection(event.GetOldSelection());
+    keyboard->tabSelected();
 }
 
 void LogicFrame::onPageClosed(wxAuiNotebookEvent& WXUNUSED(event))

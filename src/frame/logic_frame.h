@@ -35,6 +35,7 @@ namespace mgx {
 class DescriptionReader;
 struct DescriptionReading;
 class FindBar;
+class FrameKeyboard;
 struct RibbonModel;
 
 class LogicFrame : public wxFrame {
@@ -107,6 +108,9 @@ public:
     void clicCleanCacheBtn();
     void clicCleanClientCacheBtn();
 
+    // Where the keyboard is: the page, the ribbon or the tab strip (frame_keyboard.h).
+    FrameKeyboard& getKeyboard() { return *keyboard; }
+
     CommandMap& getCommandMap() { return *commandMap; }
     wxRibbonBar* getRibbon() const { return ribbon; }
     wxAuiNotebook* getNotebook() const { return notebook; }
@@ -175,6 +179,7 @@ private:
     int readingsPending = 0;
     unsigned long readingsApplied = 0;
     FindBar* findBar = nullptr; // below the notebook once made
+    std::unique_ptr<FrameKeyboard> keyboard;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,6 @@
 #include "metro_art_provider.h"
 
+#include "keyboard_marks.h"
 #include "tab_metrics.h"
 #include "theme_palette.h"
 
@@ -275,6 +276,7 @@ void wxRibbonMetroArtProvider::DrawTab(wxDC& dc, wxWindow* WXUNUSED(wnd), const 
         dc.SetTextForeground(tab.active ? m_tab_active_label_colour : m_tab_label_colour);
         dc.DrawText(label, x, r.y + (r.height - textSize.y) / 2);
     }
+    KeyboardMarks::get().drawPageTab(dc, tab.page, r);
 }
 
 void wxRibbonMetroArtProvider::DrawPageBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)
@@ -312,6 +314,7 @@ void wxRibbonMetroArtProvider::DrawPanelBackground(wxDC& dc, wxRibbonPanel* wnd,
         if (wnd->IsExtButtonHovered())
             drawHighlight(dc, square, false);
         drawExtensionGlyph(dc, square);
+        KeyboardMarks::get().drawPanelCorner(dc, wnd, wxRect(square).Inflate(2));
     }
 }
 
@@ -344,7 +347,7 @@ void wxRibbonMetroArtProvider::DrawButtonBarBackground(wxDC& dc, wxWindow* WXUNU
     fill(dc, rect, colours_.page);
 }
 
-void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect,
+void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect,
                                                    wxRibbonButtonKind kind, long state, const wxString& label,
                                                    const wxBitmap& bitmap_large, const wxBitmap& bitmap_small)
 {
@@ -358,6 +361,7 @@ void wxRibbonMetroArtProvider::DrawButtonBarButton(wxDC& dc, wxWindow* WXUNUSED(
     // would take the window's, which is the theme's.
     dc.SetTextForeground(disabled ? m_button_bar_label_disabled_colour : m_button_bar_label_colour);
     DrawButtonBarButtonForeground(dc, rect, kind, state, label, bitmap_large, bitmap_small);
+    KeyboardMarks::get().drawButton(dc, wnd, rect);
 }
 
 void wxRibbonMetroArtProvider::DrawToolBarBackground(wxDC& dc, wxWindow* WXUNUSED(wnd), const wxRect& rect)

@@ -4,6 +4,7 @@
 
 #include "command_table.h"
 #include "find_bar.h"
+#include "frame_keyboard.h"
 #include "webview_chromium3.h"
 
 #include <wx/aui/auibook.h>
@@ -52,10 +53,7 @@ void LogicFrame::closeFindBar()
     findBar->Hide();
     contentPanel->Layout();
     // Back to the page, where the keys go on working.
-    if (wxWebView* view = currentWebView())
-        view->SetFocus();
-    else
-        contentPanel->SetFocus();
+    keyboard->focusPage();
 }
 
 void LogicFrame::findInPage(const wxString& text, bool forward)

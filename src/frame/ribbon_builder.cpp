@@ -4,6 +4,7 @@
 #include "picture.h"
 #include "picture_scale.h"
 #include "shell_accessibility.h"
+#include "ribbon_items.h"
 #include "translations.h"
 #include "globals.h"
 
@@ -165,13 +166,21 @@ private:
     std::unordered_map<wxString, wxBitmap, StringHash> pictures_;
 };
 
+// The label and kind stay with the button for the keyboard (key tips).
+void describeButton(wxRibbonButtonBar* bar, wxRibbonButtonBarButtonBase* added, const RibbonButtonModel& button)
+{
+    if (added)
+        bar->SetItemClientObject(
+            added, new RibbonButtonInfo(translate(button.label), button.kind == RibbonButtonModel::Kind::DropDown));
+}
+
 void addButton(wxRibbonButtonBar* bar, const RibbonButtonModel& button, const wxBitmap& bitmap)
 {
     const wxString label = translate(button.label);
     if (button.kind == RibbonButtonModel::Kind::DropDown)
-        bar->AddDropdownButton(button.id, label, bitmap, wxEmptyString);
+        describeButton(bar, bar->AddDropdownButton(button.id, label, bitmap, wxEmptyString), button);
     else
-        bar->AddButton(button.id, label, bitmap, wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+        describeButton(bar, bar->AddButton(button.id, label, bitmap, wxEmptyString, wxRIBBON_BUTTON_NORMAL), button);
 }
 
 // The bar takes its picture size from its first button and resizes the
@@ -188,8 +197,10 @@ void addButton(wxRibbonButtonBar* bar, const RibbonButtonModel& button, const Bu
     }
     const wxRibbonButtonKind kind =
         button.kind == RibbonButtonModel::Kind::DropDown ? wxRIBBON_BUTTON_DROPDOWN : wxRIBBON_BUTTON_NORMAL;
-    bar->AddButton(button.id, translate(button.label), pictures.large, pictures.small, pictures.largeDisabled,
-                   pictures.smallDisabled, kind, wxEmptyString);
+    describeButton(bar,
+                   bar->AddButton(button.id, translate(button.label), pictures.large, pictures.small,
+                                  pictures.largeDisabled, pictures.smallDisabled, kind, wxEmptyString),
+                   button);
 }
 
 // The ribbon's panels and button bars measure themselves (every button,

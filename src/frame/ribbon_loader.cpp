@@ -12,6 +12,7 @@
 
 #include "description_reader.h"
 #include "drawn_accessible.h"
+#include "frame_keyboard.h"
 #include "globals.h"
 #include "interface_download.h"
 #include "interface_text.h"
@@ -108,6 +109,7 @@ bool LogicFrame::applyRibbon(RibbonModel reading)
     Thaw();
     // Screen readers learn of the new pages now, not at the next repaint.
     drawnControlsChanged(ribbon);
+    keyboard->ribbonRebuilt();
 
     // Later, not here: this may run under a handler of a page being replaced
     // (a ribbon button whose command made the download).

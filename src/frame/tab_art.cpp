@@ -1,5 +1,6 @@
 #include "tab_art.h"
 
+#include "keyboard_marks.h"
 #include "tab_metrics.h"
 #include "theme_palette.h"
 
@@ -234,6 +235,8 @@ void vtcAuiTabArt::DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage& pag
         if (outButtonRect)
             *outButtonRect = box;
     }
+
+    KeyboardMarks::get().drawNotebookTab(dc, page.window, wxRect(x, y, w + 1, h - 3));
 
     if (outTabRect)
         *outTabRect = wxRect(x, y, w, h);

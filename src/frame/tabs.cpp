@@ -6,6 +6,7 @@
 #include "logic_frame.h"
 
 #include "command_table.h"
+#include "frame_keyboard.h"
 #include "globals.h"
 #include "origins.h"
 #include "page_scripts.h"
@@ -97,6 +98,7 @@ void LogicFrame::addTab(const wxString& address, const wxString& title, bool rel
     if (!view)
         return;
     notebook->AddPage(view, title.empty() ? appName : title, true);
+    keyboard->focusPage();
 }
 
 void LogicFrame::openPage(const wxString& address)
@@ -128,13 +130,12 @@ void LogicFrame::openDialog(const wxString& address)
     }
 }
 
-// The keyboard focus was in the web view of the closed tab. With no tab left
-// nothing in the frame would have it, and the shortcuts (Ctrl+N to open a tab
-// again) would no longer arrive: give it to the window around the notebook.
+// The keyboard focus was in the web view of the closed tab: it goes to the
+// page of the tab selected now. With no tab left it goes to the window around
+// the notebook, where the shortcuts (Ctrl+N to open a tab again) still arrive.
 void LogicFrame::keepShortcutsWorking()
 {
-    if (notebook->GetPageCount() == 0)
-        contentPanel->SetFocus();
+    keyboard->tabSelected();
 }
 
 void LogicFrame::closeCurrentTab()
@@ -168,6 +169,7 @@ void LogicFrame::onNewWindow(wxWebViewEvent& event)
         return;
     }
     notebook->AddPage(view, text, true);
+    keyboard->focusPage();
 }
 
 void LogicFrame::onTitleChanged(wxWebViewEvent& event)

@@ -1,0 +1,290 @@
+// FrameKeyboard: the areas that hold the keyboard in turn, the tab strip, and
+// the keys of the frame (its key hook and the event filter).
+#include "frame_keyboard.h"
+
+#include "command_table.h"
+#include "find_bar.h"
+#include "key_position.h"
+#include "keyboard_marks.h"
+#include "logic_frame.h"
+
+#include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/ribbon/bar.h>
+#include <wx/webview.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace mgx {
+
+namespace {
+
+bool isInside(const wxWindow* window, const wxWindow* area)
+{
+    for (; window; window = window->GetParent())
+        if (window == area)
+            return true;
+    return false;
+}
+
+} // namespace
+
+FrameKeyboard::FrameKeyboard(LogicFrame& frame) : frame_(frame)
+{
+    wxEvtHandler::AddFilter(this);
+}
+
+FrameKeyboard::~FrameKeyboard()
+{
+    wxEvtHandler::RemoveFilter(this);
+    KeyboardMarks::get().setTips({});
+    KeyboardMarks::get().setFocus({});
+}
+
+bool FrameKeyboard::rightToLeft() const
+{
+    return frame_.GetLayoutDirection() == wxLayout_RightToLeft;
+}
+
+void FrameKeyboard::focusWindow(wxWindow* window)
+{
+    moving_ = true;
+    if (focusable_ && focusable_ != window)
+        focusable_->SetCanFocus(focusable_->AcceptsFocus());
+    focusable_ = window;
+    window->SetCanFocus(true);
+    window->SetFocus();
+    moving_ = false;
+}
+
+void FrameKeyboard::releaseFocusables()
+{
+    // As the toolkit made it: the mouse finds it as before.
+    if (focusable_)
+        focusable_->SetCanFocus(focusable_->AcceptsFocus());
+    focusable_ = nullptr;
+}
+
+void FrameKeyboard::focusPage()
+{
+    hideKeyTips();
+    area_ = Area::Page;
+    KeyboardMarks::get().setFocus({});
+    moving_ = true;
+    if (wxWebView* view = frame_.currentWebView())
+        view->SetFocus();
+    else
+        frame_.getContentPanel()->SetFocus();
+    moving_ = false;
+    releaseFocusables();
+}
+
+void FrameKeyboard::moveArea(int step)
+{
+    hideKeyTips();
+    static const Area order[] = {Area::Page, Area::Ribbon, Area::Tabs};
+    int at = static_cast<int>(std::find(std::begin(order), std::end(order), area_) - std::begin(order));
+    for (int tries = 0; tries < 3; ++tries) {
+        at = (at + step + 3) % 3;
+        switch (order[at]) {
+        case Area::Page:
+            focusPage();
+            return;
+        case Area::Ribbon:
+            if (enterRibbon())
+                return;
+            break;
+        case Area::Tabs:
+            if (enterTabs())
+                return;
+            break;
+        }
+    }
+}
+// The tab strip.
+
+wxAuiTabCtrl* FrameKeyboard::selectedTabRow() const
+{
+    wxAuiNotebook* notebook = frame_.getNotebook();
+    const int selection = notebook->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return nullptr;
+    wxAuiTabCtrl* row = nullptr;
+    int index = 0;
+    if (!notebook->FindTab(notebook->GetPage(selection), &row, &index))
+        return nullptr;
+    return row;
+}
+
+void FrameKeyboard::markTab()
+{
+    wxAuiNotebook* notebook = frame_.getNotebook();
+    const int selection = notebook->GetSelection();
+    // The tab is drawn by its row.
+    KeyboardMarks::get().setFocus(selection == wxNOT_FOUND ? MarkedPart()
+                                                           : MarkedPart{notebook->GetPage(selection), 0},
+                                  selectedTabRow());
+}
+
+bool FrameKeyboard::enterTabs()
+{
+    wxAuiTabCtrl* row = selectedTabRow();
+    if (!row)
+        return false;
+    area_ = Area::Tabs;
+    focusWindow(row);
+    markTab();
+    return true;
+}
+
+void FrameKeyboard::tabSelected()
+{
+    if (area_ != Area::Tabs) {
+        focusPage();
+        return;
+    }
+    // The selected tab may sit in another row.
+    if (wxAuiTabCtrl* row = selectedTabRow()) {
+        if (row != focusable_.get())
+            focusWindow(row);
+        markTab();
+    } else {
+        focusPage();
+    }
+}
+
+bool FrameKeyboard::tabsKey(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (keyModifiers(event) != wxMOD_NONE)
+        return false;
+    const int right = rightToLeft() ? -1 : 1;
+    switch (key) {
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        frame_.selectTab(-right);
+        return true;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        frame_.selectTab(right);
+        return true;
+    case WXK_ESCAPE:
+    case WXK_UP:
+    case WXK_DOWN:
+        focusPage();
+        return true;
+    default:
+        if (isEnterKey(key)) {
+            focusPage();
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Key tips ---------------------------------------------------------------
+// Keys.
+
+bool FrameKeyboard::shortcutKey(wxKeyEvent& event)
+{
+    const int modifiers = keyModifiers(event);
+    const unsigned keycode = event.GetRawKeyFlags();
+    const int keyCode = shortcutKeyCode(event.GetKeyCode(), keycode,
+                                        isLayoutIndependent(event.GetKeyCode()) ? std::vector<unsigned>()
+                                                                                : keysymsOfKey(keycode));
+    // Letters are upper case in the table, whatever Caps Lock says.
+    const int wanted = keyCode < 127 ? static_cast<int>(std::toupper(keyCode)) : keyCode;
+    for (const Shortcut& shortcut : keyboardShortcuts())
+        if (shortcut.flags == modifiers && shortcut.keyCode == wanted) {
+            wxCommandEvent command(wxEVT_MENU, shortcut.id);
+            command.SetEventObject(&frame_);
+            frame_.GetEventHandler()->ProcessEvent(command);
+            return true;
+        }
+    for (const FindKey& find : findKeys())
+        if (find.flags == modifiers && find.keyCode == wanted) {
+            wxCommandEvent command(wxEVT_MENU, find.id);
+            command.SetEventObject(&frame_);
+            frame_.GetEventHandler()->ProcessEvent(command);
+            return true;
+        }
+    return false;
+}
+
+void FrameKeyboard::onCharHook(wxKeyEvent& event)
+{
+    if (keyTipsShown()) {
+        tipKey(event);
+        return;
+    }
+    if (area_ == Area::Ribbon && ribbonKey(event))
+        return;
+    if (area_ == Area::Tabs && tabsKey(event))
+        return;
+    if (shortcutKey(event))
+        return;
+    event.Skip();
+}
+
+void FrameKeyboard::onActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive())
+        return;
+    // Back from a dialog (or another program): the keyboard goes where it was.
+    frame_.CallAfter([this] {
+        if (area_ != Area::Page)
+            return;
+        const wxWindow* focus = wxWindow::FindFocus();
+        FindBar* bar = frame_.getFindBar();
+        if (focus && bar && bar->IsShown() && isInside(focus, bar))
+            return;
+        wxWebView* view = frame_.currentWebView();
+        if (focus && view && isInside(focus, view) && focus != view)
+            return;
+        focusPage();
+    });
+}
+
+int FrameKeyboard::FilterEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    // A key handled in the hook makes no key-down event: both are watched.
+    if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK) {
+        auto& key = static_cast<wxKeyEvent&>(event);
+        altAlone_ = key.GetKeyCode() == WXK_ALT && (key.GetModifiers() & ~wxMOD_ALT) == 0;
+    } else if (type == wxEVT_KEY_UP) {
+        auto& key = static_cast<wxKeyEvent&>(event);
+        wxWindow* window = wxDynamicCast(key.GetEventObject(), wxWindow);
+        if (key.GetKeyCode() == WXK_ALT && altAlone_ && window && wxGetTopLevelParent(window) == &frame_) {
+            altAlone_ = false;
+            if (keyTipsShown())
+                frame_.CallAfter([this] { focusPage(); });
+            else
+                frame_.CallAfter([this] { showKeyTips(); });
+        }
+    } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN) {
+        altAlone_ = false;
+        if (keyTipsShown())
+            frame_.CallAfter([this] {
+                hideKeyTips();
+                if (area_ == Area::Ribbon)
+                    focusPage();
+            });
+    } else if (type == wxEVT_KILL_FOCUS && !moving_ && area_ != Area::Page &&
+               focusable_ && event.GetEventObject() == focusable_.get()) {
+        // The mouse put the focus elsewhere: the page's, unless it went
+        // to another area on purpose.
+        area_ = Area::Page;
+        hideKeyTips();
+        KeyboardMarks::get().setFocus({});
+        frame_.CallAfter([this] {
+            if (area_ == Area::Page)
+                releaseFocusables();
+        });
+    }
+    return Event_Skip;
+}
+
+} // namespace mgx
