@@ -6,6 +6,7 @@
 #include "download_events.h"
 #include "drawn_accessible.h"
 #include "find_events.h"
+#include "focus_for_screen_readers.h"
 #include "frame_keyboard.h"
 #include "globals.h"
 #include "language_dialog.h"
@@ -94,6 +95,7 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title)
     keyboard = std::make_unique<FrameKeyboard>(*this);
     Bind(wxEVT_CHAR_HOOK, &FrameKeyboard::onCharHook, keyboard.get());
     Bind(wxEVT_ACTIVATE, &FrameKeyboard::onActivate, keyboard.get());
+    reportKeyboardFocusToScreenReaders(notebook);
     setupDefaultUI();
 }
 

@@ -2,6 +2,7 @@
 // in the program through ATK as the accessibility bus reads it: names,
 // roles, states, places on the screen, and "click" running the control.
 #include "drawn_accessible.h"
+#include "frame_keyboard.h"
 #include "frame_fixture.h"
 #include "shell_accessibility.h"
 
@@ -263,3 +264,36 @@ TEST_F(ShellAccessibilityTest, TabStripShowsTheTabsByTitle)
 }
 
 } // namespace
+
+TEST_F(ShellAccessibilityTest, WhatTheKeyboardHoldsIsReportedFocused)
+{
+    makeFrame(fixtureText("example.xml"));
+    wxAuiNotebook* notebook = frame->getNotebook();
+    notebook->AddPage(new wxWindow(notebook, wxID_ANY), "Accueil", true);
+    show();
+    wxRibbonBar* ribbon = frame->getRibbon();
+    ASSERT_NE(ribbon, nullptr);
+    wxRibbonPage* page = ribbon->GetPage(ribbon->GetActivePage());
+    auto* bar = childOfKind<wxRibbonButtonBar>(childOfKind<wxRibbonPanel>(page));
+    ASSERT_NE(bar, nullptr);
+    const std::vector<AtkObject*> buttons = drawnChildren(accessibleOf(bar));
+    ASSERT_EQ(buttons.size(), 2u);
+    auto* strip = childOfKind<wxAuiTabCtrl>(notebook);
+    ASSERT_NE(strip, nullptr);
+    const std::vector<AtkObject*> tabs = drawnChildren(accessibleOf(strip));
+    ASSERT_EQ(tabs.size(), 1u);
+
+    // F6 to the ribbon: its first button; F6 again: the selected tab; F6: the page.
+    FrameKeyboard& keyboard = frame->getKeyboard();
+    keyboard.moveArea(1);
+    ASSERT_EQ(keyboard.area(), FrameKeyboard::Area::Ribbon);
+    EXPECT_TRUE(hasState(buttons[0], ATK_STATE_FOCUSED));
+    EXPECT_FALSE(hasState(buttons[1], ATK_STATE_FOCUSED));
+    keyboard.moveArea(1);
+    ASSERT_EQ(keyboard.area(), FrameKeyboard::Area::Tabs);
+    EXPECT_FALSE(hasState(buttons[0], ATK_STATE_FOCUSED));
+    EXPECT_TRUE(hasState(tabs[0], ATK_STATE_FOCUSED));
+    keyboard.moveArea(1);
+    EXPECT_EQ(keyboard.area(), FrameKeyboard::Area::Page);
+    EXPECT_FALSE(hasState(tabs[0], ATK_STATE_FOCUSED));
+}
