@@ -1,10 +1,12 @@
 // An "app.xml", read both ways the program reads one: readDescriptor from the
 // working directory and peekDescriptorNames by path. Both agree, a failed
-// read changes no process-wide value, and the port is a real port.
+// read changes no process-wide value, the port is a real port, and every
+// origin taken from "origins" is one that reads back as itself.
 #include "fuzz_support.h"
 
 #include "descriptor.h"
 #include "globals.h"
+#include "origins.h"
 
 #include <wx/filefn.h>
 
@@ -49,6 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(mgx::siteUrl == "http://" + mgx::appDomain, "siteUrl from domain");
         check(mgx::serverAddress == mgx::siteUrl, "serverAddress is siteUrl");
         check(mgx::webServerPort > 0 && mgx::webServerPort < 65536, "port in range");
+        for (const mgx::Origin& origin : mgx::trustedOrigins.listed()) {
+            check(!origin.empty() && origin.port > 0 && origin.port < 65536, "a listed origin has a port");
+            check(mgx::originOf(origin.text()) == origin, "a listed origin reads back as itself");
+            check(mgx::trustedOrigins.kindOf(origin.text() + "/x") == mgx::OriginKind::Listed ||
+                      mgx::trustedOrigins.isServer(origin.text()),
+                  "a listed origin's pages are listed");
+        }
     }
 
     wxString company = unset, name = unset;

@@ -95,8 +95,9 @@ Origin originOf(const wxString& address)
     origin.port = defaultPort(scheme);
     if (!port.empty()) {
         unsigned long value = 0;
+        // Port 0 reaches no server: no origin to trust.
         if (port.length() > 5 || !port.ToULong(&value) || port.find_first_not_of("0123456789") != wxString::npos
-            || value > 65535)
+            || value == 0 || value > 65535)
             return Origin();
         origin.port = static_cast<int>(value);
     }

@@ -20,6 +20,7 @@ TEST(Origins, OriginOfAnAddress)
         {"http://example.com:80/", "http://example.com:80"},
         {"https://example.com:8443?q", "https://example.com:8443"},
         {"http://example.com:/", "http://example.com:80"},
+        {"http://example.com:00080/", "http://example.com:80"},
         {"http://[::1]:8800/", "http://[::1]:8800"},
         {"http://[::1]/", "http://[::1]:80"},
         // A user name changes nothing; the host is what follows the last "@".
@@ -49,6 +50,7 @@ TEST(Origins, OriginOfAnAddress)
         {"http:///path", ""},
         {"http://:8800/", ""},
         {"http://server:99999/", ""},
+        {"http://server:00000/", ""},
         {"http://server:88a/", ""},
         {"http://server:8800.evil.example/", ""},
         {"http://[::1/", ""},

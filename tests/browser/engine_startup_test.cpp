@@ -5,6 +5,7 @@
 #include "engine.h"
 #include "engine_startup.h"
 #include "globals.h"
+#include "origins.h"
 #include "save_dialog.h"
 #include "test_support.h"
 #include "webview_chromium3.h"
@@ -46,6 +47,10 @@ TEST(EngineStartup, ViewsWaitForTheEngineWhichStartsWithTheSettingsOfThatMoment)
     wxSetEnv("http_proxy", proxy.url(""));
     installDir = install.path();
     currentLanguage = "fr_FR";
+    // The fixture is the server; the remote page below is of a site app.xml
+    // lists, which may show in a tab.
+    trustedOrigins.setServer(server.url(""));
+    trustedOrigins.setListed("http://erp.example.invalid");
     int dialogs = 0;
     setSaveDialogFunction([&](const SaveDialogRequest&) {
         ++dialogs;

@@ -35,11 +35,12 @@ void writeAll(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// The first button of smallInterfaceDescription(), "Clients", and where the
-// start page's links are in the window (the page begins at 135).
+// The first button of smallInterfaceDescription(), "Clients", and the middle
+// of the start page's links in the window (the page begins at 127, each link
+// a block 300 by 40 pixels).
 constexpr int firstButtonX = 31, firstButtonY = 55;
 constexpr int linkX = 120;
-constexpr int outsideLinkY = 135 + 20, menuLinkY = 135 + 60, signInLinkY = 135 + 100;
+constexpr int outsideLinkY = 127 + 20, menuLinkY = 127 + 60, signInLinkY = 127 + 100;
 
 // A page whose functions getPage, showDialog, hideBanner and showBanner
 // report each call to its server as GET /call/<name>/<function>?<argument>.
@@ -205,7 +206,9 @@ TEST_F(OtherSites, OnlyTheServerDrivesTheShell)
     ASSERT_TRUE(waitUntil(
         [&] {
             desktop().clickIn(mgx->frame(), linkX, outsideLinkY);
-            return waitUntil([&] { return !readAll(recorded).empty(); }, 2000ms);
+            // Long enough for the desktop to start the browser: a second
+            // click would hand it the address twice.
+            return waitUntil([&] { return !readAll(recorded).empty(); }, 5000ms);
         },
         30000ms))
         << mgx->describe();
