@@ -1,6 +1,7 @@
 #include "descriptor.h"
 
 #include "globals.h"
+#include "origins.h"
 #include "xml_loading.h"
 
 #include <wx/filename.h>
@@ -50,6 +51,10 @@ bool readDescriptor()
     siteUrl = "http://" + appDomain;
     serverAddress = siteUrl;
     webServerPort = portFrom(root);
+    // Sites besides the server whose pages may show in tabs. An entry that is
+    // no origin is said and left out: it trusts nothing.
+    for (const wxString& entry : trustedOrigins.setListed(root->GetAttribute("origins", wxString())))
+        wxLogError(L"E4620 Origine ignor\u00e9e dans app.xml : %s", entry);
     return true;
 }
 

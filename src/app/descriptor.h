@@ -7,7 +7,7 @@ namespace mgx {
 
 // Reads "app.xml" from the working directory into appName, appCompany,
 // appMail, appPhone, appDomain, siteUrl and serverAddress (and the optional
-// web server port). False when the file cannot be loaded or its root is not "app".
+// web server port, and the optional list of other trusted sites, "origins"). False when the file cannot be loaded or its root is not "app".
 bool readDescriptor();
 
 // True when a regular file named "server" lies in dir: a server installation.

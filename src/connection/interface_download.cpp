@@ -2,6 +2,7 @@
 
 #include "globals.h"
 #include "http_get.h"
+#include "origins.h"
 #include "server_connection.h"
 #include "translations.h"
 #include "unicode_text.h"
@@ -46,6 +47,8 @@ bool downloadInterface()
     wxMemoryInputStream input(utf8.data(), utf8.length());
     switch (loadXml(input, interfaceDocument)) {
     case XmlLoad::Loaded:
+        // The server that answered is the one the shell trusts.
+        trustedOrigins.setServer(serverUrl());
         return true;
     case XmlLoad::TooDeep:
         wxLogError(L"E4602 Description de l'interface refusée : plus de %d niveaux d'imbrication (%s)",

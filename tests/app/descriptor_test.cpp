@@ -1,6 +1,7 @@
 // The descriptor "app.xml" rules and the server-installation marker.
 #include "descriptor.h"
 #include "globals.h"
+#include "origins.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,25 @@ TEST_F(DescriptorTest, BadPortFallsBackTo800)
         ASSERT_TRUE(mgx::readDescriptor());
         EXPECT_EQ(mgx::webServerPort, 800) << port;
     }
+}
+
+TEST_F(DescriptorTest, OriginsListsOtherTrustedSitesAndSaysWhatIsNoOrigin)
+{
+    writeFile(dir / "app.xml",
+              "<app name=\"x\" origins=\"https://login.example.com  sign.example http://127.0.0.1:9000/\"/>");
+    mgx::test::CapturedLog log;
+    ASSERT_TRUE(mgx::readDescriptor());
+    EXPECT_TRUE(mgx::trustedOrigins.mayShow("https://login.example.com/auth"));
+    EXPECT_TRUE(mgx::trustedOrigins.mayShow("http://127.0.0.1:9000/x"));
+    EXPECT_FALSE(mgx::trustedOrigins.mayShow("http://sign.example/"));
+    EXPECT_EQ(log.errors(), std::vector<wxString>{wxString::FromUTF8("E4620 Origine ignorée dans app.xml : sign.example")});
+
+    // Without the attribute, no other site is trusted.
+    writeFile(dir / "app.xml", "<app name=\"x\"/>");
+    log.clear();
+    ASSERT_TRUE(mgx::readDescriptor());
+    EXPECT_FALSE(mgx::trustedOrigins.mayShow("https://login.example.com/auth"));
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(DescriptorTest, PeekLeavesGlobalsAlone)

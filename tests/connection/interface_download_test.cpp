@@ -1,4 +1,5 @@
 #include "interface_download.h"
+#include "origins.h"
 #include "saved_globals.h"
 #include "test_servers.h"
 #include "xml_loading.h"
@@ -57,6 +58,7 @@ protected:
     void SetUp() override
     {
         serverAddress = server.address();
+        trustedOrigins.setServer(wxString());
         interfaceText.clear();
         interfaceDocument = wxXmlDocument();
     }
@@ -99,6 +101,8 @@ TEST_P(DownloadAnswerTest, TakesOnlyAWellFormedDescriptionWithA2xxStatus)
     EXPECT_EQ(interfaceText, c.takesBody ? body : wxString("<old/>"));
     EXPECT_EQ(rootName(), c.ok ? "ui" : "old");
     EXPECT_EQ(!log.errors().empty(), c.logsError);
+    // The server whose description was taken is the one trusted.
+    EXPECT_EQ(trustedOrigins.isServer("http://" + wxString(server.address()) + "/"), c.ok);
 }
 
 void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }

@@ -4,6 +4,7 @@
 
 #include "globals.h"
 #include "http_get.h"
+#include "origins.h"
 #include "server_connection.h"
 
 namespace mgx::test {
@@ -23,6 +24,7 @@ public:
         onlineMode = onlineMode_;
         firstRun = firstRun_;
         webServerPort = webServerPort_;
+        trustedOrigins = trustedOrigins_;
         setTransferTimeouts(timeouts_);
         setServerAddressPrompt({});
     }
@@ -38,6 +40,7 @@ private:
     wxXmlDocument interfaceDocument_ = interfaceDocument;
     TranslationTable translations_ = translations;
     bool onlineMode_ = onlineMode;
+    OriginRules trustedOrigins_ = trustedOrigins;
     bool firstRun_ = firstRun;
     long webServerPort_ = webServerPort;
     TransferTimeouts timeouts_ = transferTimeouts();
