@@ -4,6 +4,7 @@
 #include "error_category.h"
 #include "find_events.h"
 #include "globals.h"
+#include "private_folder.h"
 #include "save_dialog.h"
 #include "stopped_page.h"
 #include "string_visitor.h"
@@ -184,12 +185,9 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::Do
         return;
     }
     if (!target.askUser) {
-        const wxString folder = wxFileName(target.path).GetPath();
-        if (!wxFileName::DirExists(folder)) {
-            // A folder that cannot be made fails the download, which says so.
-            wxLogNull quiet;
-            wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        }
+        // What the server hands over is for the user's eyes only. A folder
+        // that cannot be made fails the download, which says so.
+        makePrivateFolder(wxFileName(target.path).GetPath());
         callback->Continue(target.path);
         return;
     }
