@@ -52,6 +52,17 @@ void shutdown();
 
 bool isRunning();
 
+// Whether the engine's web processes run in WebKit's sandbox (bubblewrap:
+// namespaces of their own, a system-call filter, only the files they need).
+// initialize() turns it on, before the first web process, wherever the
+// system can provide it; where it cannot, pages run without it and `reason`
+// says why.
+struct SandboxStatus {
+    bool on = false;
+    std::string reason;
+};
+SandboxStatus sandboxStatus();
+
 // True on the thread that initialised the engine (its UI thread).
 bool currentlyOnUiThread();
 

@@ -63,6 +63,7 @@ struct EngineState {
     std::shared_ptr<App> app;
     GThread* uiThread = nullptr;
     bool running = false;
+    SandboxStatus sandbox;
     int nextId = 1;
     wxString userAgent;
     std::unique_ptr<Preload> preload;
