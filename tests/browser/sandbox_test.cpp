@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include <fstream>
 #include <unistd.h>
@@ -45,6 +46,8 @@ TEST_F(Sandbox, EveryWebProcessRunsInNamespacesOfItsOwn)
     const std::string self = "/proc/" + std::to_string(::getpid());
     // What the server handed over, and the installation's other files.
     const wxString install = BrowserEnvironment::get().installFolder();
+    if (wxFileExists(install + "/instances")) // left by a download test
+        wxRemoveFile(install + "/instances");
     writeFile(install + "/instances/handed-over.xml", "<x/>");
     writeFile(install + "/app.xml", "<app/>");
     for (int pid : processes) {
