@@ -4,6 +4,8 @@
 #include "error_category.h"
 #include "find_events.h"
 #include "globals.h"
+#include "origins.h"
+#include "permission_rules.h"
 #include "private_folder.h"
 #include "save_dialog.h"
 #include "stopped_page.h"
@@ -171,6 +173,11 @@ void ClientHandler::OnFindResult(const engine::BrowserRef&, int matches)
         event.SetInt(matches);
         view.HandleWindowEvent(event);
     });
+}
+
+bool ClientHandler::OnPermissionRequest(const engine::BrowserRef&, engine::Permission permission, const wxString& url)
+{
+    return permitted(permission, trustedOrigins.kindOf(url));
 }
 
 void ClientHandler::OnBeforeDownload(const engine::BrowserRef&, const engine::DownloadItem& item,

@@ -154,6 +154,9 @@ bool initialize(const Settings& settings, std::shared_ptr<App> app)
         webkit_network_proxy_settings_free(proxy);
     }
     g_signal_connect(e.context, "download-started", G_CALLBACK(onDownloadStarted), nullptr);
+    e.notificationOrigins = settings.notificationOrigins;
+    g_signal_connect(e.context, "initialize-notification-permissions", G_CALLBACK(onInitializeNotificationPermissions),
+                     nullptr);
 
     e.userAgent = settings.userAgent;
     e.app = std::move(app);

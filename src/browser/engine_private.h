@@ -15,7 +15,7 @@
 // engine_finding.cpp, engine_printing.cpp (the print dialog, and the file
 // printer behind PDF printing), engine_context.cpp (start-up, shutdown and
 // new browsers), engine_preload.cpp, engine_browser.cpp (the browser's
-// operations).
+// operations), engine_permissions.cpp (what pages may use).
 
 #include "engine.h"
 
@@ -64,6 +64,7 @@ struct EngineState {
     GThread* uiThread = nullptr;
     bool running = false;
     SandboxStatus sandbox;
+    std::vector<wxString> notificationOrigins;
     int nextId = 1;
     wxString userAgent;
     std::unique_ptr<Preload> preload;
@@ -99,6 +100,12 @@ WebKitWebView* webView(const Browser& b);
 WebKitUserContentManager* newContentManager();
 // Makes a browser of a new web view (floating or not) and hooks its signals.
 BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, ClientRef client, ClientRef host);
+
+// Puts a view's permission requests, permission queries and password
+// prompts to its browser's client (engine_permissions.cpp).
+void connectPermissionSignals(WebKitWebView* view, Link* link);
+// The web context's "initialize-notification-permissions".
+void onInitializeNotificationPermissions(WebKitWebContext* context, gpointer data);
 
 // The web context's "download-started".
 void onDownloadStarted(WebKitWebContext* context, WebKitDownload* download, gpointer data);

@@ -2,6 +2,7 @@
 
 #include "engine_startup.h"
 #include "globals.h"
+#include "origins.h"
 #include "save_dialog.h"
 #include "webview_factory_chromium.h"
 
@@ -29,6 +30,8 @@ void BrowserEnvironment::SetUp()
 
     installDir = installDir_->path();
     currentLanguage = "fr_FR";
+    // The fixture server is the server the shell connected to.
+    trustedOrigins.setServer(server_->url("/"));
     wxWebView::RegisterFactory(wxWebViewBackendChromium,
                                wxSharedPtr<wxWebViewFactory>(new wxWebViewFactoryChromium));
     ASSERT_FALSE(engineStarted);
