@@ -179,7 +179,11 @@ TEST_F(Notifications, TheServersPagesShowThemOnTheDesktopAndNoOtherSiteDoes)
     TempDir logs;
     FixtureServer other(logs / "other.log");
     ASSERT_TRUE(other.isRunning());
-    ASSERT_EQ(trustedOrigins.kindOf(other.url("/")), OriginKind::Other);
+    // A site the descriptor lists, so that its page may show in the tab: it
+    // gets none of the server's powers all the same.
+    const OriginRules savedOrigins = trustedOrigins;
+    ASSERT_TRUE(trustedOrigins.setListed(other.url("")).empty());
+    ASSERT_EQ(trustedOrigins.kindOf(other.url("/")), OriginKind::Listed);
 
     const wxString show = "Notification.requestPermission().then(function () {"
                           "  new Notification('Facture 12', {body: 'payée'}); });";
@@ -191,6 +195,7 @@ TEST_F(Notifications, TheServersPagesShowThemOnTheDesktopAndNoOtherSiteDoes)
     ASSERT_TRUE(pumpUntil([&] { return !desktop.shown().empty(); }, 10000));
     pumpFor(500);
     EXPECT_EQ(desktop.shown(), std::vector<std::string>{"Facture 12 | payée"});
+    trustedOrigins = savedOrigins;
 }
 
 } // namespace

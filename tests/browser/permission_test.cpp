@@ -1,6 +1,8 @@
 // What pages may use, on the real engine: a page of the server's origin and
 // one of another site (another port) ask for each power; only the server's
-// notifications and its password prompt get through.
+// notifications and its password prompt get through. The other site is one
+// the descriptor lists, so that its pages may show in a tab: listed or not,
+// it gets none of the server's powers.
 
 #include "browser_environment.h"
 #include "origins.h"
@@ -23,8 +25,15 @@ protected:
         WebViewTest::SetUp();
         other = std::make_unique<FixtureServer>(logs / "other.log");
         ASSERT_TRUE(other->isRunning());
+        savedOrigins = trustedOrigins;
+        ASSERT_TRUE(trustedOrigins.setListed(other->url("")).empty());
         ASSERT_EQ(trustedOrigins.kindOf(url("/")), OriginKind::Server);
-        ASSERT_EQ(trustedOrigins.kindOf(other->url("/")), OriginKind::Other);
+        ASSERT_EQ(trustedOrigins.kindOf(other->url("/")), OriginKind::Listed);
+    }
+    void TearDown() override
+    {
+        trustedOrigins = savedOrigins;
+        WebViewTest::TearDown();
     }
 
     // The answer the page noted for kind, once it has one.
@@ -52,6 +61,7 @@ protected:
 
     TempDir logs;
     std::unique_ptr<FixtureServer> other;
+    OriginRules savedOrigins;
 };
 
 TEST_F(Permissions, EachRequestGetsTheRulesAnswer)
@@ -97,9 +107,12 @@ TEST_F(Permissions, EachRequestGetsTheRulesAnswer)
 
 TEST_F(Permissions, OnlyTheServerGetsTheEnginesPasswordDialog)
 {
-    // Another site framed in the server's page asks for a password: no
-    // dialog, the frame shows that site's refusal.
-    const wxString foreign = other->url("/auth");
+    // Another site (the other server, by another name: not listed) framed in
+    // the server's page asks for a password: no dialog, the frame shows that
+    // site's refusal.
+    wxString foreign = other->url("/auth");
+    foreign.Replace("127.0.0.1", "localhost");
+    ASSERT_EQ(trustedOrigins.kindOf(foreign), OriginKind::Other);
     view->SetPage("<html><body><iframe src='" + foreign + "'></iframe></body></html>", url("/framing.html"));
     ASSERT_TRUE(pumpUntil([&] { return other->wasRequested("/auth"); }));
     pumpFor(1000);
