@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "descriptor.h"
 #include "globals.h"
+#include "private_folder.h"
 #include "settings.h"
 #include "toolkit_language.h"
 #include "translations.h"
@@ -192,6 +193,10 @@ bool LogicApp::OnInit()
 
     changeDir(installDir);
     deleteEngineCache();
+    // Files the server handed over, left by an earlier run (or an older
+    // version that made the folder open to all): for the user's eyes only.
+    if (wxDirExists(installDir + "/instances"))
+        makePrivateFolder(installDir + "/instances");
     serverMode = hasServerMarker(installDir);
 
     if (!readDescriptor()) {

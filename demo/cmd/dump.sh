@@ -8,7 +8,12 @@ MGX_ROOT="$(dirname "$here")"
 . "$MGX_ROOT/mysql/share/stack.sh"
 
 mgx_db_wait
+# A backup holds the whole customer database: its owner's eyes only, and so
+# are the backups an older version left open to all.
+umask 077
 mkdir -p "$here/backups"
+chmod 700 "$here/backups"
+find "$here/backups" -maxdepth 1 -type f -name '*.sql' -perm /077 -exec chmod go= {} +
 target="$here/backups/$MGX_DB_NAME-$(date +%Y%m%d-%H%M%S)-$$.sql"
 mapfile -t opts < <(mgx_db_client_opts)
 # Written beside its final name and renamed, so a backup file is never half written.

@@ -6,6 +6,8 @@
 #include "find_events.h"
 #include "globals.h"
 #include "origin_policy.h"
+#include "permission_rules.h"
+#include "private_folder.h"
 #include "save_dialog.h"
 #include "stopped_page.h"
 #include "string_visitor.h"
@@ -275,6 +277,11 @@ void ClientHandler::OnFindResult(const engine::BrowserRef&, int matches)
     });
 }
 
+bool ClientHandler::OnPermissionRequest(const engine::BrowserRef&, engine::Permission permission, const wxString& url)
+{
+    return permitted(permission, trustedOrigins.kindOf(url));
+}
+
 void ClientHandler::OnBeforeDownload(const engine::BrowserRef& browser, const engine::DownloadItem& item,
                                      const wxString& suggestedName, engine::DownloadCallbackRef callback)
 {
@@ -300,13 +307,11 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef& browser, const en
         return;
     }
     if (!target.askUser) {
-        const wxString folder = wxFileName(target.path).GetPath();
-        if (!wxFileName::DirExists(folder)) {
-            // A folder that cannot be made fails the download, which says so.
-            wxLogNull quiet;
-            wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        }
-        // No larger than an interface description: what goes there is read whole.
+        // What the server hands over is for the user's eyes only, and no
+        // larger than an interface description: what goes there is read
+        // whole. A folder that cannot be made fails the download, which
+        // says so.
+        makePrivateFolder(wxFileName(target.path).GetPath());
         callback->Continue(target.path, maxInterfaceBytes);
         return;
     }

@@ -57,6 +57,9 @@ public:
 
     void OnRenderProcessTerminated(const engine::BrowserRef& browser, engine::ProcessEnd reason) override;
     void OnFindResult(const engine::BrowserRef& browser, int matches) override;
+    // By permitted(), for the site of url.
+    bool OnPermissionRequest(const engine::BrowserRef& browser, engine::Permission permission,
+                             const wxString& url) override;
 
     void OnBeforeDownload(const engine::BrowserRef& browser, const engine::DownloadItem& item,
                           const wxString& suggestedName, engine::DownloadCallbackRef callback) override;

@@ -33,6 +33,9 @@ struct Settings {
     // The proxy of the environment; when none is given, the system's default.
     std::string proxyHttp, proxyHttps, proxyAll;
     std::vector<std::string> proxyBypass; // hosts reached directly
+    // Origins ("http://host:port") whose pages may show desktop
+    // notifications from the start, without asking.
+    std::vector<wxString> notificationOrigins;
 };
 
 // The engine application object: callbacks about the engine as a whole.
@@ -52,6 +55,17 @@ bool initialize(const Settings& settings, std::shared_ptr<App> app);
 void shutdown();
 
 bool isRunning();
+
+// Whether the engine's web processes run in WebKit's sandbox (bubblewrap:
+// namespaces of their own, a system-call filter, only the files they need).
+// initialize() turns it on, before the first web process, wherever the
+// system can provide it; where it cannot, pages run without it and `reason`
+// says why.
+struct SandboxStatus {
+    bool on = false;
+    std::string reason;
+};
+SandboxStatus sandboxStatus();
 
 // True on the thread that initialised the engine (its UI thread).
 bool currentlyOnUiThread();
@@ -125,6 +139,21 @@ struct WindowInfo {
     ClientRef host;
 };
 
+// Powers a page may ask the engine for.
+enum class Permission {
+    Notifications,      // desktop notifications
+    Location,
+    CameraOrMicrophone, // and sharing the screen
+    DeviceList,         // the names of cameras and microphones
+    PointerLock,
+    ClipboardRead,
+    MediaKeys,          // playing protected media
+    StorageAccess,      // a framed site's own cookies and storage
+    MediaPlugins,       // installing missing media plug-ins
+    PasswordPrompt,     // the engine's dialog asking for a site's password
+    Other,              // a kind the engine added later
+};
+
 // ---------------------------------------------------------------------------
 // Callbacks of one browser (and of the popups opened from it)
 
@@ -166,6 +195,12 @@ public:
     // How many times the text of the last FindInPage is in the page; 0 when
     // it is not there.
     virtual void OnFindResult(const BrowserRef&, int /*matches*/) {}
+
+    // A page asks for a power, or whether it has it (the page's Permissions
+    // API): true grants it. url is the address of the page that asks, or the
+    // site whose password the engine would ask for. Asked for every request:
+    // what the engine would otherwise decide by itself is refused.
+    virtual bool OnPermissionRequest(const BrowserRef&, Permission, const wxString& /*url*/) { return false; }
 
     // Downloads started by the browser's pages.
     virtual void OnBeforeDownload(const BrowserRef& browser, const DownloadItem& item,

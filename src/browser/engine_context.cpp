@@ -3,6 +3,8 @@
 
 #include "engine_private.h"
 
+#include "sandbox_check.h"
+
 #include <algorithm>
 
 namespace mgx::engine {
@@ -117,6 +119,14 @@ bool initialize(const Settings& settings, std::shared_ptr<App> app)
     if (!e.context)
         return false;
 
+    // Pages of any site run in the web processes: each in a sandbox of its
+    // own, turned on before the first one starts. Where bwrap cannot work,
+    // WebKit would abort the program at the first page instead.
+    const SandboxCheck sandbox = checkSandbox();
+    if (sandbox.available)
+        webkit_web_context_set_sandbox_enabled(e.context, TRUE);
+    e.sandbox = SandboxStatus{sandbox.available, sandbox.reason};
+
     std::vector<std::string> languages;
     for (const wxString& language : settings.languages)
         languages.push_back(utf8(language));
@@ -144,6 +154,9 @@ bool initialize(const Settings& settings, std::shared_ptr<App> app)
         webkit_network_proxy_settings_free(proxy);
     }
     g_signal_connect(e.context, "download-started", G_CALLBACK(onDownloadStarted), nullptr);
+    e.notificationOrigins = settings.notificationOrigins;
+    g_signal_connect(e.context, "initialize-notification-permissions", G_CALLBACK(onInitializeNotificationPermissions),
+                     nullptr);
 
     e.userAgent = settings.userAgent;
     e.app = std::move(app);
@@ -169,6 +182,11 @@ void shutdown()
 bool isRunning()
 {
     return state().running;
+}
+
+SandboxStatus sandboxStatus()
+{
+    return state().sandbox;
 }
 
 bool currentlyOnUiThread()

@@ -16,7 +16,7 @@
 // engine_finding.cpp, engine_printing.cpp (the print dialog, and the file
 // printer behind PDF printing), engine_context.cpp (start-up, shutdown and
 // new browsers), engine_preload.cpp, engine_browser.cpp (the browser's
-// operations).
+// operations), engine_permissions.cpp (what pages may use).
 
 #include "engine.h"
 
@@ -65,6 +65,8 @@ struct EngineState {
     std::shared_ptr<App> app;
     GThread* uiThread = nullptr;
     bool running = false;
+    SandboxStatus sandbox;
+    std::vector<wxString> notificationOrigins;
     int nextId = 1;
     wxString userAgent;
     std::unique_ptr<Preload> preload;
@@ -115,6 +117,11 @@ gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, Web
 // Who asked for request: its Referer, and whether the navigation of that
 // address a view's link saw last was started by a click (link may be null).
 Initiator initiatorOf(const Link* link, WebKitURIRequest* request);
+// Puts a view's permission requests, permission queries and password
+// prompts to its browser's client (engine_permissions.cpp).
+void connectPermissionSignals(WebKitWebView* view, Link* link);
+// The web context's "initialize-notification-permissions".
+void onInitializeNotificationPermissions(WebKitWebContext* context, gpointer data);
 
 // The web context's "download-started".
 void onDownloadStarted(WebKitWebContext* context, WebKitDownload* download, gpointer data);

@@ -1,6 +1,7 @@
 #include "engine_settings.h"
 
 #include "globals.h"
+#include "origins.h"
 #include "proxy_environment.h"
 
 namespace mgx {
@@ -24,6 +25,9 @@ engine::Settings engineSettings()
     settings.cachePath = installDir + "/cache";
     settings.userAgent = userAgent;
     settings.languages = acceptLanguages(currentLanguage);
+    // The server's pages may show notifications without asking first.
+    if (!trustedOrigins.server().empty())
+        settings.notificationOrigins.push_back(trustedOrigins.server().text());
     const ProxyEnvironment proxy = proxyEnvironment();
     if (proxy.anyProxy()) {
         settings.proxyHttp = proxy.http;

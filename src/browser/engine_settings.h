@@ -13,8 +13,8 @@ namespace mgx {
 // the tag with its region ("fr-FR"), then the language alone ("fr").
 std::vector<wxString> acceptLanguages(const wxString& languageCode);
 
-// Cache folder "cache" under installDir, userAgent, and the languages of
-// currentLanguage as they stand now.
+// Cache folder "cache" under installDir, userAgent, the languages of
+// currentLanguage and the server's origin (its notifications) as they stand now.
 engine::Settings engineSettings();
 
 } // namespace mgx

@@ -3,8 +3,10 @@
 #include "engine.h"
 #include "engine_settings.h"
 #include "globals.h"
+#include "private_folder.h"
 #include "simple_app.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace mgx {
@@ -14,7 +16,14 @@ bool startEngine()
     const engine::Settings settings = engineSettings();
     // Set before the attempt: a failed start is not tried again.
     engineStarted = true;
-    return engine::initialize(settings, std::make_shared<SimpleApp>());
+    // Made before the engine makes it with modes of its own: what pages
+    // stored is for the user's eyes only.
+    makePrivateFolder(settings.cachePath);
+    const bool started = engine::initialize(settings, std::make_shared<SimpleApp>());
+    const engine::SandboxStatus sandbox = engine::sandboxStatus();
+    if (started && !sandbox.on)
+        std::fprintf(stderr, "mgx: pages run without a sandbox: %s\n", sandbox.reason.c_str());
+    return started;
 }
 
 void shutdownEngine()

@@ -4,7 +4,9 @@
 namespace mgx {
 
 // Sets engineStarted, then starts the engine with engineSettings() and a new
-// SimpleApp; true when the engine runs. Call it once, after installDir and
+// SimpleApp; true when the engine runs. The cache folder is made first, for
+// its owner only. Where pages cannot run in the engine's sandbox, says so
+// and why, in one line on standard error. Call it once, after installDir and
 // currentLanguage are known and before the first web view.
 bool startEngine();
 

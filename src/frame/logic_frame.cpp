@@ -10,6 +10,7 @@
 #include "frame_keyboard.h"
 #include "globals.h"
 #include "language_dialog.h"
+#include "private_folder.h"
 #include "ribbon_hover.h"
 #include "shell_accessibility.h"
 #include "tab_art.h"
@@ -137,9 +138,22 @@ void LogicFrame::onLanguage()
     showLanguageDialog(this);
 }
 
+namespace {
+
+// The running engine makes its cache folder again, with modes of its own:
+// make it first, for the user's eyes only.
+void keepEngineCachePrivate()
+{
+    if (engineStarted)
+        makePrivateFolder(installDir + "/cache");
+}
+
+} // namespace
+
 void LogicFrame::clicSetupBtn()
 {
     setupCommand();
+    keepEngineCachePrivate();
 }
 
 void LogicFrame::clicCleanCacheBtn()
@@ -150,6 +164,7 @@ void LogicFrame::clicCleanCacheBtn()
 void LogicFrame::clicCleanClientCacheBtn()
 {
     cleanClientCacheCommand();
+    keepEngineCachePrivate();
 }
 
 void LogicFrame::onClose(wxCloseEvent& WXUNUSED(event))

@@ -7,11 +7,14 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <fstream>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/prctl.h>
@@ -273,6 +276,38 @@ std::string runCommand(const std::string& command)
         pclose(pipe);
     }
     return out;
+}
+
+std::set<int> webProcesses()
+{
+    std::set<int> found;
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = proc ? readdir(proc) : nullptr) {
+        const int pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("WebKitWebProces", 0) != 0)
+            continue;
+        for (int ancestor = pid; ancestor > 1;) {
+            std::ifstream stat("/proc/" + std::to_string(ancestor) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos)
+                break;
+            ancestor = std::atoi(line.c_str() + close + 4); // ") S ppid"
+            if (ancestor == getpid()) {
+                found.insert(pid);
+                break;
+            }
+        }
+    }
+    if (proc)
+        closedir(proc);
+    return found;
 }
 
 } // namespace mgx::test

@@ -7,6 +7,7 @@
 #include <wx/weakref.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -100,5 +101,9 @@ wxString evaluate(wxWebView* view, const wxString& script);
 bool loadAndWait(wxWebView* view, EventRecorder& events, const wxString& url);
 
 std::string runCommand(const std::string& command); // its standard output
+
+// The engine's web processes (WebKitWebProcess) whose parent chain leads to
+// this process: inside the sandbox, bwrap stands between.
+std::set<int> webProcesses();
 
 } // namespace mgx::test

@@ -6,8 +6,16 @@
 
 #include <wx/filename.h>
 
+#include <sys/stat.h>
+
 namespace mgx::test {
 namespace {
+
+mode_t modeOf(const wxString& path)
+{
+    struct stat info {};
+    return ::stat(path.utf8_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
 
 class DownloadTest : public WebViewTest {
 protected:
@@ -54,6 +62,8 @@ TEST_F(DownloadTest, MenuXmlIsSavedUnderInstancesWithoutADialog)
     EXPECT_EQ(completedPaths(), (std::vector<wxString>{instances + "/menu.xml"}));
     EXPECT_EQ(readFile(instances + "/menu.xml"), "<main/>");
     EXPECT_TRUE(dialogRequests.empty());
+    // What the server hands over is for the user's eyes only.
+    EXPECT_EQ(modeOf(instances), 0700u);
 
     const auto started = events->of(EVT_DOWNLOAD_STARTED);
     ASSERT_EQ(started.size(), 1u);
@@ -62,10 +72,12 @@ TEST_F(DownloadTest, MenuXmlIsSavedUnderInstancesWithoutADialog)
     EXPECT_EQ(events->count(wxEVT_WEBVIEW_ERROR), 0);
     EXPECT_EQ(view->GetCurrentURL(), url("/a.html"));
 
-    // A second one replaces the first.
+    // A second one replaces the first, and closes a folder left open to all.
     writeFile(instances + "/menu.xml", "old");
+    ::chmod(instances.utf8_str(), 0755);
     ASSERT_TRUE(downloadAndWait("/menu.xml"));
     EXPECT_EQ(readFile(instances + "/menu.xml"), "<main/>");
+    EXPECT_EQ(modeOf(instances), 0700u);
 }
 
 TEST_F(DownloadTest, ASuggestedNameWithAPathIsSavedByItsLastComponent)

@@ -2,6 +2,7 @@
 
 #include "engine_settings.h"
 #include "globals.h"
+#include "origins.h"
 #include "zoom_levels.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,12 @@ TEST(EngineSettings, ComeFromTheValuesAsTheyStandAtTheCall)
     EXPECT_EQ(settings.cachePath, "/opt/mgx/cache");
     EXPECT_EQ(settings.userAgent, "VANTRIC");
     EXPECT_EQ(settings.languages, (std::vector<wxString>{"en-US", "en"}));
+    // Notifications for the server's origin alone; none before a server is known.
+    EXPECT_TRUE(settings.notificationOrigins.empty());
+    const OriginRules savedOrigins = trustedOrigins;
+    trustedOrigins.setServer("HTTP://Erp.Example:80/default/");
+    EXPECT_EQ(engineSettings().notificationOrigins, (std::vector<wxString>{"http://erp.example:80"}));
+    trustedOrigins = savedOrigins;
     installDir = savedDir;
     currentLanguage = savedLanguage;
     userAgent = savedAgent;

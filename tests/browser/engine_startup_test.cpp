@@ -15,6 +15,8 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+#include <sys/stat.h>
+
 namespace mgx::test {
 namespace {
 
@@ -97,6 +99,10 @@ TEST(EngineStartup, ViewsWaitForTheEngineWhichStartsWithTheSettingsOfThatMoment)
     EXPECT_FALSE(request[3].Contains("en")) << request[3];
     EXPECT_EQ(request[4], "VANTRIC");
     EXPECT_TRUE(wxFileName::DirExists(install / "cache"));
+    // What pages stored is for the user's eyes only.
+    struct stat cache {};
+    ASSERT_EQ(::stat((install / "cache").utf8_str(), &cache), 0);
+    EXPECT_EQ(cache.st_mode & 07777, 0700u);
     // The early view stays without a browser.
     EXPECT_EQ(early->GetNativeBackend(), nullptr);
 

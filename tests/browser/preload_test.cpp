@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include <dirent.h>
-#include <fstream>
 #include <set>
 #include <unistd.h>
 
@@ -20,39 +18,6 @@ int requestsOf(FixtureServer& server, const wxString& path)
     for (const wxString& line : server.requests())
         count += line.BeforeFirst('\t') == path;
     return count;
-}
-
-// WebKitWebProcess processes whose parent chain leads to this process.
-std::set<int> webProcesses()
-{
-    std::set<int> found;
-    DIR* proc = opendir("/proc");
-    while (dirent* entry = proc ? readdir(proc) : nullptr) {
-        const int pid = std::atoi(entry->d_name);
-        if (pid <= 0)
-            continue;
-        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.rfind("WebKitWebProces", 0) != 0)
-            continue;
-        for (int ancestor = pid; ancestor > 1;) {
-            std::ifstream stat("/proc/" + std::to_string(ancestor) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            const size_t close = line.rfind(')');
-            if (close == std::string::npos)
-                break;
-            ancestor = std::atoi(line.c_str() + close + 4); // ") S ppid"
-            if (ancestor == getpid()) {
-                found.insert(pid);
-                break;
-            }
-        }
-    }
-    if (proc)
-        closedir(proc);
-    return found;
 }
 
 class PreloadTest : public testing::Test {

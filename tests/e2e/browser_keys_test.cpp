@@ -1,16 +1,21 @@
 // The browser keys of the real program, typed with the keyboard focus inside
-// the page, and a web process killed under its tabs, on a demo stack that the
-// suite starts once.
+// the page, a web process killed under its tabs, and pages shown where the
+// system cannot sandbox them, on a demo stack that the suite starts once.
 #include "demo_stack_fixture.h"
+#include "file_access.h"
 #include "process_sweep.h"
 #include "session.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <cstdlib>
 #include <memory>
 #include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mgx::e2e {
 namespace {
@@ -302,6 +307,49 @@ TEST_F(BrowserKeys, KilledWebProcessLeavesAStoppedPageThatReloads)
         20000ms))
         << "the button did not reload\n" << log->since(mark);
     EXPECT_TRUE(startPageLoads(mark)) << log->since(mark);
+}
+
+// Where bubblewrap cannot make its namespaces (a kernel or policy without user
+// namespaces), the engine's sandbox would abort the program at its first page.
+TEST_F(BrowserKeys, WithoutAWorkingSandboxPagesStillShowAndTheOutputSaysSoOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "replacing /usr/bin/bwrap for one program needs a mount namespace of its own (root)";
+    // A bwrap that refuses, as the real one does there, mounted over the real
+    // one for the program alone.
+    const std::string fake = install->scratch("refusing-bwrap");
+    {
+        std::ofstream script(fake);
+        script << "#!/bin/sh\necho 'bwrap: No permissions to creating new namespace, likely because the kernel does "
+                  "not allow non-privileged user namespaces.' >&2\nexit 1\n";
+    }
+    ::chmod(fake.c_str(), 0755);
+    const size_t mark = log->mark();
+    mgx = std::make_unique<MgxRun>(
+        *install, *profile, std::vector<std::string>{},
+        std::vector<std::string>{"unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                 "mount --bind \"$0\" /usr/bin/bwrap && exec \"$@\"", fake});
+    ASSERT_TRUE(mgx->waitForFrame()) << mgx->describe();
+    const auto startPage = log->waitFor("REQ GET /", mark);
+    ASSERT_TRUE(startPage) << log->since(mark) << mgx->describe();
+    EXPECT_TRUE(log->waitFor("CALL hideBanner", *startPage)) << log->since(mark);
+
+    const std::string output = readAll(mgx->outputFile());
+    const std::string line = "mgx: pages run without a sandbox: bubblewrap cannot make the sandbox here: "
+                             "bwrap: No permissions to creating new namespace";
+    const size_t said = output.find(line);
+    EXPECT_NE(said, std::string::npos) << output;
+    EXPECT_EQ(output.find("without a sandbox", said + line.size()), std::string::npos) << "said twice:\n" << output;
+    // Its web processes run with the program's process ids: no sandbox.
+    const std::set<pid_t> web = webProcessesOf(mgx->pid());
+    ASSERT_FALSE(web.empty()) << mgx->describe();
+    const auto pidNamespace = [](pid_t pid) {
+        char target[128] = {};
+        const std::string link = "/proc/" + std::to_string(pid) + "/ns/pid";
+        return ::readlink(link.c_str(), target, sizeof target - 1) > 0 ? std::string(target) : std::string();
+    };
+    for (pid_t pid : web)
+        EXPECT_EQ(pidNamespace(pid), pidNamespace(mgx->pid())) << pid;
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 #include <csignal>
 #include <thread>
 
+#include <sys/stat.h>
+
 using mgx::test::pumpUntil;
 using mgx::test::readFile;
 
@@ -362,6 +364,31 @@ TEST_F(TabsTest, CommandsOnTabs)
     mgx::test::pumpFor(300);
     EXPECT_LT(log.find("CALL getPage /customers", from), 0);
     EXPECT_EQ(notebook->GetPageCount(), 0u);
+}
+
+// Emptied during a run, the engine's cache is made again for its owner only,
+// and the engine goes on writing into it.
+TEST_F(TabsTest, EmptyingTheWorkstationCacheKeepsItPrivate)
+{
+    AccessLog log;
+    ASSERT_NO_FATAL_FAILURE(openStartTab(log));
+    const wxString cache = mgx::installDir + "/cache";
+    const auto mode = [&cache] {
+        struct stat info {};
+        return ::stat(cache.utf8_str(), &info) == 0 ? (info.st_mode & 07777) : 0u;
+    };
+    ASSERT_EQ(mode(), 0700u);
+    frame->getCommandMap()[30004] = "CLEAN_CLIENT_CACHE";
+    {
+        mgx::test::CapturedLog confirmation;
+        frame->dispatchCommand(30004);
+        EXPECT_EQ(confirmation.messages(), std::vector<wxString>{L"Le nettoyage du cache est terminé."});
+    }
+    EXPECT_EQ(mode(), 0700u);
+    const int from = static_cast<int>(log.lines().size());
+    frame->currentWebView()->Reload();
+    ASSERT_TRUE(log.waitFor("CALL hideBanner", from));
+    EXPECT_EQ(mode(), 0700u);
 }
 
 TEST_F(TabsTest, PageWithoutATitleGoesByTheTitleRule)

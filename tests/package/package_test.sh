@@ -34,7 +34,7 @@ check "Package is mgx" test "$(field Package)" = mgx
 check "Version is the latest release ($version)" test "$(field Version)" = "$version"
 check "Architecture is this machine's" test "$(field Architecture)" = "$(dpkg --print-architecture)"
 depends="$(field Depends)"
-for lib in libwxgtk libwxgtk-webview libwebkit2gtk libcurl libc6; do
+for lib in libwxgtk libwxgtk-webview libwebkit2gtk libcurl libc6 bubblewrap xdg-dbus-proxy; do
     check "Depends names $lib" grep -q "$lib" <<<"$depends"
 done
 recommends="$(field Recommends)"

@@ -226,6 +226,12 @@ TEST_P(DemoStackInFolder, StartsServesUpdatesAndStops)
     ASSERT_EQ(path("mysql/run/mysqld.sock").size() > socketPathMax, c.socket != SocketPlace::Inside)
         << "the case's folder is not of the depth it means: " << install;
 
+    // A backup an older version left open to all, in a folder open to all.
+    const wxString backups = wxString::FromUTF8(path("cmd/backups"));
+    mgx::test::writeFile(backups + "/earlier.sql", "-- earlier\n");
+    ::chmod(backups.utf8_str(), 0755);
+    ::chmod((backups + "/earlier.sql").utf8_str(), 0644);
+
     // A first run: the upgrade and check tools run against the new server too.
     mgx::firstRun = true;
     ASSERT_FALSE(mgx::probeServer());
@@ -280,13 +286,20 @@ TEST_P(DemoStackInFolder, StartsServesUpdatesAndStops)
     wxArrayString dumps;
     waitFor(
         [&] {
-            if (wxDir::Exists(wxString::FromUTF8(path("cmd/backups"))))
-                wxDir::GetAllFiles(wxString::FromUTF8(path("cmd/backups")), &dumps, "*.sql");
+            dumps.clear();
+            wxDir::GetAllFiles(backups, &dumps, "mgx_demo-*.sql");
             return !dumps.empty();
         },
         30s);
     ASSERT_FALSE(dumps.empty());
     EXPECT_NE(readFile(dumps[0]).find("CREATE TABLE"), std::string::npos);
+    // The whole customer database: for its owner's eyes only, and so is the
+    // earlier backup now.
+    for (const wxString& file : {backups, dumps[0], backups + "/earlier.sql"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(file.utf8_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 077, 0u) << file << " is open to others: " << std::oct << (info.st_mode & 07777);
+    }
     EXPECT_FALSE(mgx::test::exists(wxString::FromUTF8(path("mysql/log/failure.txt"))));
 }
 
