@@ -14,7 +14,11 @@ bool startEngine()
     const engine::Settings settings = engineSettings();
     // Set before the attempt: a failed start is not tried again.
     engineStarted = true;
-    return engine::initialize(settings, std::make_shared<SimpleApp>());
+    if (!engine::initialize(settings, std::make_shared<SimpleApp>()))
+        return false;
+    engine::setSpellCheckingLanguages(spellingLanguages(currentLanguage));
+    engine::rememberPrintsIn(printSettingsPath(appCompany, appName));
+    return true;
 }
 
 void shutdownEngine()

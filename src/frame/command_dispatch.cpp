@@ -5,6 +5,9 @@
 
 #include "command_table.h"
 #include "find_bar.h"
+#include "globals.h"
+#include "load_failure_page.h"
+#include "reconnection.h"
 #include "process.h"
 #include "commands_servers.h"
 #include "webview_chromium3.h"
@@ -137,6 +140,11 @@ void LogicFrame::dispatchCommand(int id)
     } else if (command == "PRINT") {
         if (view)
             view->Print();
+    } else if (command == "PRINT_DIRECT") {
+        if (auto* chromium = wxDynamicCast(page, wxWebViewChromium))
+            chromium->PrintDirect();
+    } else if (command == "PAGE_SETUP") {
+        wxWebViewChromium::PageSetup(this);
     } else if (command == "PRINT_PDF") {
         if (auto* chromium = wxDynamicCast(page, wxWebViewChromium))
             chromium->PrintToPdf();
@@ -152,6 +160,17 @@ void LogicFrame::dispatchCommand(int id)
         startServersCommand();
     else if (command == "STOP_SERVER")
         stopServersCommand();
+}
+
+// A button of the page a tab shows when its server cannot be reached. Only
+// the commands such a page offers are run.
+void LogicFrame::onPageCommand(wxCommandEvent& event)
+{
+    if (event.GetString() != startServersCommandName || !serverMode)
+        return;
+    startServersCommand();
+    // The tabs waiting for the server need not wait for their next attempt.
+    Reconnection::instance().retryAll();
 }
 
 void LogicFrame::onAbout(wxCommandEvent& WXUNUSED(event))

@@ -5,6 +5,7 @@
 #include "description_reader.h"
 #include "download_events.h"
 #include "find_events.h"
+#include "page_command_event.h"
 #include "globals.h"
 #include "language_dialog.h"
 #include "ribbon_hover.h"
@@ -26,6 +27,7 @@ namespace mgx {
 // dispatch any id.
 wxBEGIN_EVENT_TABLE(LogicFrame, wxFrame)
     EVT_COMMAND(wxID_ANY, EVT_DOWNLOAD_COMPLETED, LogicFrame::onAfterDownload)
+    EVT_COMMAND(wxID_ANY, EVT_PAGE_COMMAND, LogicFrame::onPageCommand)
     EVT_CLOSE(LogicFrame::onClose)
     EVT_MENU(1000, LogicFrame::onQuit)
     EVT_MENU(1001, LogicFrame::onAbout)
