@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <cstdlib>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -75,7 +76,7 @@ void killFamily(pid_t pid)
     ::kill(pid, SIGKILL);
 }
 
-TEST(WebServerKilled, TabsShowTheEnginesErrorAndStartServerBringsItBack)
+TEST(WebServerKilled, TabsSayTheServerIsAwayAndStartServerBringsItBack)
 {
     DemoInstall install(DemoInstall::Kind::Server);
     UserProfile profile(install.scratch("user"));
@@ -90,19 +91,18 @@ TEST(WebServerKilled, TabsShowTheEnginesErrorAndStartServerBringsItBack)
     killFamily(static_cast<pid_t>(std::atol(phpId->c_str())));
     ASSERT_TRUE(waitUntil([&] { return !install.webServerAnswers(); }, 10000ms));
 
-    // A new tab cannot reach the start page: the engine's error shows in it,
-    // one line of text on an empty page.
+    // A new tab cannot reach the start page: the shell's page says so in it.
     ASSERT_TRUE(desktop().focus(mgx.frame()));
     ASSERT_TRUE(desktop().key("ctrl+n"));
-    std::optional<Rect> text;
     const std::string shot = Session::screenshotPath("error-page");
     const bool shown = waitUntil(
         [&] {
             if (!desktop().screenshot(mgx.frame(), shot))
                 return false;
             const std::optional<ScreenImage> image = ScreenImage::load(shot);
-            text = image ? image->inkBounds(layout::tabContent, {255, 255, 255}, 60) : std::nullopt;
-            return text && text->height < 40 && text->y < layout::tabContent.y + 40;
+            const Rgb p = image ? image->pixel(layout::pageBlank.x, layout::pageBlank.y) : Rgb{};
+            const Rgb& away = layout::awayPageBackground;
+            return std::abs(p.r - away.r) < 6 && std::abs(p.g - away.g) < 6 && std::abs(p.b - away.b) < 6;
         },
         20000ms, 500ms);
     EXPECT_TRUE(shown) << "no error page: " << shot;
