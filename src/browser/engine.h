@@ -65,6 +65,8 @@ void runPageSetupDialog(void* parentWidget);
 // such as "fr_FR"); a language without a dictionary checks nothing. Call
 // after initialize().
 void setSpellCheckingLanguages(const std::vector<std::string>& languages);
+// The languages the engine checks: those asked for that have a dictionary.
+std::vector<std::string> spellCheckingLanguages();
 
 // True on the thread that initialised the engine (its UI thread).
 bool currentlyOnUiThread();

@@ -20,4 +20,17 @@ void setSpellCheckingLanguages(const std::vector<std::string>& languages)
     webkit_web_context_set_spell_checking_enabled(context, !languages.empty());
 }
 
+std::vector<std::string> spellCheckingLanguages()
+{
+    WebKitWebContext* context = detail::state().context;
+    std::vector<std::string> languages;
+    if (!context || !webkit_web_context_get_spell_checking_enabled(context))
+        return languages;
+    // The engine names the dictionaries it could load.
+    if (const gchar* const* loaded = webkit_web_context_get_spell_checking_languages(context))
+        for (; *loaded; ++loaded)
+            languages.emplace_back(*loaded);
+    return languages;
+}
+
 } // namespace mgx::engine

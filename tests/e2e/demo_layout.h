@@ -61,6 +61,9 @@ constexpr Point stoppedReload{144, 303};
 // and its "try again" button.
 constexpr Rgb awayPageBackground{232, 238, 247};
 constexpr Point awayRetry{112, 303};
+// On a server installation the page has a line more, on the local servers,
+// and "Démarrer les serveurs" beside "Réessayer".
+constexpr Point awayStartServers{262, 338};
 // The first tab of the notebook (tabs below the pages, the find bar closed).
 constexpr Point firstTab(int windowHeight)
 {

@@ -148,6 +148,51 @@ TEST(WebServerKilled, TabsSayTheServerIsAwayAndStartServerBringsItBack)
     EXPECT_EQ(mgx.visibleWindows().size(), 1u) << mgx.describe();
 }
 
+// On a server installation the page of a tab that cannot reach the local
+// web server offers to start the servers: its button starts them, and the
+// tab comes back by itself.
+TEST(WebServerKilled, ThePageOfTheTabStartsTheServersAndTheTabComesBack)
+{
+    DemoInstall install(DemoInstall::Kind::Server);
+    UserProfile profile(install.scratch("user"));
+    const AccessLog log = install.accessLog();
+
+    MgxRun mgx(install, profile);
+    ASSERT_TRUE(mgx.waitForFrame()) << mgx.describe();
+    ASSERT_TRUE(log.waitFor("CALL hideBanner", 0, 90000ms)) << log.since(0) << mgx.describe();
+    const std::optional<std::string> phpId = profile.setting(install, "phpServerId");
+    ASSERT_TRUE(phpId) << profile.settingsText(install);
+    killFamily(static_cast<pid_t>(std::atol(phpId->c_str())));
+    ASSERT_TRUE(waitUntil([&] { return !install.webServerAnswers(); }, 10000ms));
+
+    ASSERT_TRUE(desktop().focus(mgx.frame()));
+    ASSERT_TRUE(desktop().key("F5"));
+    const std::string shot = Session::screenshotPath("away");
+    const bool shown = waitUntil(
+        [&] {
+            if (!desktop().screenshot(mgx.frame(), shot))
+                return false;
+            const std::optional<ScreenImage> image = ScreenImage::load(shot);
+            const Rgb p = image ? image->pixel(layout::pageBlank.x, layout::pageBlank.y) : Rgb{};
+            const Rgb& away = layout::awayPageBackground;
+            return std::abs(p.r - away.r) < 6 && std::abs(p.g - away.g) < 6 && std::abs(p.b - away.b) < 6;
+        },
+        20000ms, 500ms);
+    ASSERT_TRUE(shown) << "no page of the server away: " << shot;
+
+    const size_t mark = log.mark();
+    ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::awayStartServers.x, layout::awayStartServers.y));
+    ASSERT_TRUE(waitUntil([&] { return install.webServerAnswers(); }, 60000ms)) << mgx.describe();
+    const std::optional<std::string> newPhpId = profile.setting(install, "phpServerId");
+    ASSERT_TRUE(newPhpId);
+    EXPECT_NE(*newPhpId, *phpId);
+    // Once started, the tab loads its page again without waiting for its next attempt.
+    const auto startPage = log.waitFor("REQ GET /", mark, 15000ms);
+    ASSERT_TRUE(startPage) << log.since(mark) << mgx.describe();
+    EXPECT_TRUE(log.waitFor("CALL hideBanner", *startPage)) << log.since(mark);
+    EXPECT_EQ(mgx.visibleWindows().size(), 1u) << mgx.describe();
+}
+
 // A client whose stored server is one of the test's own.
 class FakeServerStart : public testing::Test {
 protected:
