@@ -126,7 +126,7 @@ check "every label is translated${missing_label:+ (missing:$missing_label)}" tes
 first_labels="$(for m in a c t i p r d; do xmllint --xpath 'string(//ui/page[1]/@label)' "$work/ui/fr-$m.xml"; echo; done | grep . | sort -u | wc -l)"
 check "seven modules, seven first-page labels" test "$first_labels" -eq 7
 commands="$(cat "$work"/ui/fr-*.xml | grep -o '\(sid\|url\|s_id\)="[^"]*"' | sed 's/.*="\(.*\)"/\1/' | sort -u)"
-for name in ADD_TAB CALC CLOSE_CURRENT_TAB CLOSE_ALL_TABS CUT COPY PASTE HELP PRINT PRINT_PDF SETUP CLEAN_CACHE CLEAN_CLIENT_CACHE LANG START_SERVER STOP_SERVER \
+for name in ADD_TAB CALC CLOSE_CURRENT_TAB CLOSE_ALL_TABS CUT COPY PASTE HELP PRINT PRINT_PDF PRINT_DIRECT PAGE_SETUP SETUP CLEAN_CACHE CLEAN_CLIENT_CACHE LANG START_SERVER STOP_SERVER \
             BACK FORWARD RELOAD FIND NEXT_TAB; do
     grep -qx "$name" <<<"$commands" || { echo "FAIL  command $name not in the descriptions"; failures=$((failures + 1)); }
 done

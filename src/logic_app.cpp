@@ -15,6 +15,7 @@
 #include "logic_frame.h"
 #include "maintenance.h"
 #include "picture.h"
+#include "reconnection.h"
 #include "process.h"
 #include "http_get.h"
 #include "server_connection.h"
@@ -282,6 +283,11 @@ bool LogicApp::OnInit()
     if (!engineStarted)
         startEngine();
     wxWebViewChromium::Preload(serverUrl());
+    // A tab that cannot reach the server tells, on a server installation,
+    // whether the local servers run.
+    if (serverMode)
+        Reconnection::instance().setLocalServersProbe(
+            [] { return LocalServersState{databaseServerRuns(), localPortAccepts(webServerPort)}; });
     traceStartup("preload");
 
     auto* frame = new LogicFrame(nullptr, appName);

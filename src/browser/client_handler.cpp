@@ -8,6 +8,9 @@
 #include "origin_policy.h"
 #include "permission_rules.h"
 #include "private_folder.h"
+#include "load_failure_page.h"
+#include "page_command_event.h"
+#include "reconnection.h"
 #include "save_dialog.h"
 #include "stopped_page.h"
 #include "string_visitor.h"
@@ -231,6 +234,8 @@ void ClientHandler::OnLoadStart(const engine::BrowserRef& browser, const engine:
 
 void ClientHandler::OnLoadEnd(const engine::BrowserRef& browser, const engine::Frame& frame, int)
 {
+    if (frame.isMain)
+        Reconnection::instance().loaded(browser, frame.url);
     // The status code does not matter: a page with an error status has loaded.
     post([browser, frame](wxWebViewChromium& view) {
         if (!raise(view, wxEVT_WEBVIEW_NAVIGATED, frame.url, frame.name) || !frame.isMain)
@@ -242,10 +247,25 @@ void ClientHandler::OnLoadEnd(const engine::BrowserRef& browser, const engine::F
     });
 }
 
-void ClientHandler::OnLoadError(const engine::BrowserRef&, const engine::Frame& frame,
+void ClientHandler::OnLoadError(const engine::BrowserRef& browser, const engine::Frame& frame,
                                 const engine::LoadError& error)
 {
     const int category = navigationErrorCategory(error.domain, error.code);
+    // A page of our own at the failed address, in the chosen language; a
+    // server that cannot be reached is tried again by itself. (A stopped
+    // load keeps the page as it was.)
+    if (frame.isMain && category != wxWEBVIEW_NAV_ERR_USER_CANCELLED && m_view) {
+        Reconnection& reconnection = Reconnection::instance();
+        LoadFailure failure;
+        failure.url = frame.url;
+        failure.reason = unreachableReason(error.domain, error.code, reconnection.networkLeadsTo(frame.url));
+        failure.engineText = error.text;
+        if (failure.reason != Unreachable::No) {
+            failure.retrySeconds = reconnection.failed(browser, frame.url);
+            failure.localServers = reconnection.localServers();
+        }
+        browser->ShowPlaceholder(loadFailurePageHtml(failure), frame.url);
+    }
     post([frame, error, category](wxWebViewChromium& view) {
         raise(view, wxEVT_WEBVIEW_ERROR, frame.url, frame.name, [&](wxWebViewEvent& event) {
             event.SetString(error.text);
@@ -257,6 +277,25 @@ void ClientHandler::OnLoadError(const engine::BrowserRef&, const engine::Frame& 
 bool ClientHandler::OnBeforeContextMenu(const engine::BrowserRef&)
 {
     return m_view && !m_view->IsContextMenuEnabled();
+}
+
+void ClientHandler::OnPlaceholderCommand(const engine::BrowserRef&, const wxString& command)
+{
+    post([command](wxWebViewChromium& view) {
+        wxCommandEvent event(EVT_PAGE_COMMAND, view.GetId());
+        event.SetEventObject(&view);
+        event.SetString(command);
+        view.HandleWindowEvent(event);
+    });
+}
+
+bool ClientHandler::OnPrintRequest(const engine::BrowserRef&)
+{
+    if (!m_view)
+        return false;
+    // The shell's own print path, once out of the engine's signal.
+    post([](wxWebViewChromium& view) { view.Print(); });
+    return true;
 }
 
 void ClientHandler::OnRenderProcessTerminated(const engine::BrowserRef& browser, engine::ProcessEnd reason)

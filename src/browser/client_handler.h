@@ -54,6 +54,8 @@ public:
                      const engine::LoadError& error) override;
 
     bool OnBeforeContextMenu(const engine::BrowserRef& browser) override;
+    void OnPlaceholderCommand(const engine::BrowserRef& browser, const wxString& command) override;
+    bool OnPrintRequest(const engine::BrowserRef& browser) override;
 
     void OnRenderProcessTerminated(const engine::BrowserRef& browser, engine::ProcessEnd reason) override;
     void OnFindResult(const engine::BrowserRef& browser, int matches) override;

@@ -67,6 +67,22 @@ struct SandboxStatus {
 };
 SandboxStatus sandboxStatus();
 
+// Where the last print's settings and page setup are kept (GTK's key-file
+// format); read now, written after each print. Without it they are kept for
+// the run only.
+void rememberPrintsIn(const wxString& path);
+
+// The page setup dialog (paper, orientation, margins) over the window of
+// parentWidget (a GtkWidget*, or null); the next prints use what it sets.
+void runPageSetupDialog(void* parentWidget);
+
+// Spell checking of the pages' fields in these languages (dictionary names
+// such as "fr_FR"); a language without a dictionary checks nothing. Call
+// after initialize().
+void setSpellCheckingLanguages(const std::vector<std::string>& languages);
+// The languages the engine checks: those asked for that have a dictionary.
+std::vector<std::string> spellCheckingLanguages();
+
 // True on the thread that initialised the engine (its UI thread).
 bool currentlyOnUiThread();
 
@@ -179,7 +195,10 @@ public:
     // stops it there: the browser stays on the page it shows.
     virtual bool OnBeforeBrowse(const BrowserRef&, const wxString& /*url*/, const Initiator&) { return false; }
 
-    // Loads. A load that fails gets OnLoadError only.
+    // Loads. A load that fails gets OnLoadError only. A client that calls
+    // ShowPlaceholder from inside OnLoadError shows that page at the failed
+    // address; else the engine shows its own error text there (not for a
+    // cancelled load, which leaves the page as it was).
     virtual void OnLoadingStateChange(const BrowserRef&, bool /*isLoading*/) {}
     virtual void OnLoadStart(const BrowserRef& browser, const Frame& frame) = 0;
     virtual void OnLoadEnd(const BrowserRef& browser, const Frame& frame, int httpStatusCode) = 0;
@@ -187,6 +206,15 @@ public:
 
     // Context menu: true shows no menu at all.
     virtual bool OnBeforeContextMenu(const BrowserRef& browser) = 0;
+
+    // A page shown in place of another (ShowPlaceholder) asks for a command
+    // of the shell: window.webkit.messageHandlers.mgxCommand.postMessage(name).
+    // No other page reaches this.
+    virtual void OnPlaceholderCommand(const BrowserRef&, const wxString& /*command*/) {}
+
+    // The page called window.print(): true when the client prints it itself
+    // (Browser::Print, later), false for the engine's own dialog.
+    virtual bool OnPrintRequest(const BrowserRef&) { return false; }
 
     // The web process behind the browser ended: its page is gone, and the
     // browser shows nothing until it loads again.
@@ -289,8 +317,13 @@ public:
     void FindInPage(const wxString& text, bool forward);
     void StopFinding();
 
-    // Prints through the engine's print dialog.
+    // Prints through the print dialog, which proposes the settings of the
+    // last print (of this run or, with rememberPrintsIn, an earlier one);
+    // what the user chooses is kept for the next.
     void Print();
+    // Prints with the last print's printer and settings, with no dialog;
+    // the dialog when there was no print yet or that printer has gone.
+    void PrintDirect();
     // Prints the page to a PDF file at path, with no dialog; done reports
     // whether the file was written.
     void PrintToPDF(const wxString& path, PdfPrintCallback done);

@@ -1,7 +1,9 @@
-// Printing: through the engine's print dialog, and to a PDF file through
-// GTK's file printer with no dialog.
+// Printing: through the print dialog, which proposes the last print's
+// settings; with those settings and no dialog; the page setup; and to a PDF
+// file through GTK's file printer with no dialog.
 
 #include "engine_private.h"
+#include "print_memory.h"
 
 #include <gtk/gtkunixprint.h>
 
@@ -138,21 +140,129 @@ void printToFile(WebKitWebView* view, const std::string& printer, const wxString
     webkit_print_operation_print(operation);
 }
 
+// --- The last print's settings -------------------------------------------------
+
+PrintMemory& printMemory(const std::string& path = std::string(), bool reopen = false)
+{
+    static std::unique_ptr<PrintMemory> memory;
+    if (!memory || reopen)
+        memory = std::make_unique<PrintMemory>(path);
+    return *memory;
+}
+
+GtkWindow* windowOf(GtkWidget* widget)
+{
+    GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+    return top && gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+}
+
+// A new operation on the view with the last print's settings and page setup.
+WebKitPrintOperation* rememberedOperation(WebKitWebView* view)
+{
+    WebKitPrintOperation* operation = webkit_print_operation_new(view);
+    PrintMemory& memory = printMemory();
+    if (memory.settings())
+        webkit_print_operation_set_print_settings(operation, memory.settings());
+    if (memory.pageSetup())
+        webkit_print_operation_set_page_setup(operation, memory.pageSetup());
+    // The operation lives until printing has finished.
+    g_signal_connect(operation, "finished", G_CALLBACK(onPrintFinished), nullptr);
+    return operation;
+}
+
+void printWithDialog(WebKitWebView* view)
+{
+    WebKitPrintOperation* operation = rememberedOperation(view);
+    if (webkit_print_operation_run_dialog(operation, windowOf(GTK_WIDGET(view))) ==
+        WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+        g_signal_handlers_disconnect_by_func(operation, reinterpret_cast<gpointer>(onPrintFinished), nullptr);
+        g_object_unref(operation);
+        return;
+    }
+    // What the user chose is what the next print proposes.
+    PrintMemory& memory = printMemory();
+    if (!memory.rememberPrint(webkit_print_operation_get_print_settings(operation),
+                              webkit_print_operation_get_page_setup(operation)))
+        g_warning("The print settings could not be kept in %s: %s", memory.path().c_str(), memory.error().c_str());
+}
+
+// --- Finding a printer by name ----------------------------------------------------
+
+struct PrinterSearch {
+    std::string name;
+    bool found = false;
+    std::function<void(bool)> then;
+};
+
+gboolean onPrinterSeen(GtkPrinter* printer, gpointer data)
+{
+    auto* search = static_cast<PrinterSearch*>(data);
+    const char* name = gtk_printer_get_name(printer);
+    search->found = search->found || (name && search->name == name);
+    return search->found ? TRUE : FALSE;
+}
+
+void onPrintersSeen(gpointer data)
+{
+    std::unique_ptr<PrinterSearch> search(static_cast<PrinterSearch*>(data));
+    search->then(search->found);
+}
+
+// Calls then with whether a printer of that name is there, once the
+// printers have been listed.
+void withPrinterNamed(const std::string& name, std::function<void(bool)> then)
+{
+    gtk_enumerate_printers(onPrinterSeen, new PrinterSearch{name, false, std::move(then)}, onPrintersSeen, FALSE);
+}
+
 } // namespace
+
+void rememberPrintsIn(const wxString& path)
+{
+    PrintMemory& memory = printMemory(utf8(path), true);
+    if (!memory.loadError().empty())
+        g_warning("The print settings in %s cannot be read (%s): the next print replaces them.", utf8(path).c_str(),
+                  memory.loadError().c_str());
+}
 
 void Browser::Print()
 {
+    if (widget_)
+        printWithDialog(webView(*this));
+}
+
+void Browser::PrintDirect()
+{
     if (!widget_)
         return;
-    WebKitPrintOperation* operation = webkit_print_operation_new(webView(*this));
-    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(widget_));
-    GtkWindow* parent = gtk_widget_is_toplevel(top) && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
-    // The operation lives until printing has finished.
-    g_signal_connect(operation, "finished", G_CALLBACK(onPrintFinished), nullptr);
-    if (webkit_print_operation_run_dialog(operation, parent) == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
-        g_signal_handlers_disconnect_by_func(operation, reinterpret_cast<gpointer>(onPrintFinished), nullptr);
-        g_object_unref(operation);
+    PrintMemory& memory = printMemory();
+    if (!memory.hasPrinter()) {
+        printWithDialog(webView(*this));
+        return;
     }
+    // A printer that has gone would print nothing, and say nothing: the
+    // dialog then lets the user choose another.
+    auto* view = WEBKIT_WEB_VIEW(g_object_ref(widget_));
+    withPrinterNamed(gtk_print_settings_get_printer(memory.settings()), [view](bool found) {
+        if (linkOf(view)) {
+            if (found)
+                webkit_print_operation_print(rememberedOperation(view));
+            else
+                printWithDialog(view);
+        }
+        g_object_unref(view);
+    });
+}
+
+void runPageSetupDialog(void* parentWidget)
+{
+    PrintMemory& memory = printMemory();
+    GtkPageSetup* setup = gtk_print_run_page_setup_dialog(windowOf(static_cast<GtkWidget*>(parentWidget)),
+                                                          memory.pageSetup(), memory.settings());
+    // Cancelled, it is the setup given: kept as it was.
+    if (!memory.rememberPageSetup(setup))
+        g_warning("The page setup could not be kept in %s: %s", memory.path().c_str(), memory.error().c_str());
+    g_object_unref(setup);
 }
 
 void Browser::PrintToPDF(const wxString& path, PdfPrintCallback done)

@@ -47,6 +47,8 @@ inline const char* const scriptWorld = "mgx";
 inline const char* const frameMessageHandler = "mgxFrame";
 // A page shown in place of another (ShowPlaceholder) reloads through this one.
 inline const char* const reloadMessageHandler = "mgxReload";
+// ... and asks the shell for a command through this one.
+inline const char* const commandMessageHandler = "mgxCommand";
 inline const char* const browserKey = "mgx-browser";
 
 class WaitingClient;

@@ -3,6 +3,9 @@
 #include "globals.h"
 #include "origins.h"
 #include "proxy_environment.h"
+#include "settings.h"
+
+#include <wx/filename.h>
 
 namespace mgx {
 
@@ -17,6 +20,22 @@ std::vector<wxString> acceptLanguages(const wxString& languageCode)
     if (language.empty() || language == tag)
         return {tag};
     return {tag, language};
+}
+
+std::vector<std::string> spellingLanguages(const wxString& languageCode)
+{
+    const wxString code = wxString(languageCode).Trim().Trim(false);
+    if (code.empty())
+        return {};
+    if (code.BeforeFirst('_') == "ar")
+        return {"ar"};
+    return {code.utf8_string()};
+}
+
+wxString printSettingsPath(const wxString& company, const wxString& name)
+{
+    const wxFileName store(settingsFilePath(company, name));
+    return store.GetPathWithSep() + store.GetName() + "-print.ini";
 }
 
 engine::Settings engineSettings()

@@ -19,11 +19,14 @@ bool startEngine()
     // Made before the engine makes it with modes of its own: what pages
     // stored is for the user's eyes only.
     makePrivateFolder(settings.cachePath);
-    const bool started = engine::initialize(settings, std::make_shared<SimpleApp>());
+    if (!engine::initialize(settings, std::make_shared<SimpleApp>()))
+        return false;
     const engine::SandboxStatus sandbox = engine::sandboxStatus();
-    if (started && !sandbox.on)
+    if (!sandbox.on)
         std::fprintf(stderr, "mgx: pages run without a sandbox: %s\n", sandbox.reason.c_str());
-    return started;
+    engine::setSpellCheckingLanguages(spellingLanguages(currentLanguage));
+    engine::rememberPrintsIn(printSettingsPath(appCompany, appName));
+    return true;
 }
 
 void shutdownEngine()

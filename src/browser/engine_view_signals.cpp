@@ -112,8 +112,11 @@ gboolean onLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* failingUri, G
     // A stopped load leaves the page as it was.
     if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED)
         return TRUE;
-    // The engine's error text, as WebKit's own error page shows it, loaded
-    // here so that its load is known for what it is (onLoadChanged).
+    // The client may have shown a page of its own in place of the failed one.
+    if (link->errorPage == Link::ErrorPage::Requested)
+        return TRUE;
+    // Else the engine's error text, as WebKit's own error page shows it,
+    // loaded here so that its load is known for what it is (onLoadChanged).
     gchar* text = g_markup_escape_text(error->message ? error->message : "", -1);
     gchar* html = g_strdup_printf("<html><body>%s</body></html>", text);
     link->errorPage = Link::ErrorPage::Requested;
@@ -220,6 +223,32 @@ void onReloadMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointe
 }
 G_GNUC_END_IGNORE_DEPRECATIONS
 
+// A button of a page shown in place of another asks the shell for a
+// command. Only such a page may: the message is dropped for any other.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+void onCommandMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+{
+    Link* link = static_cast<Link*>(data);
+    if (link->errorPage != Link::ErrorPage::Shown)
+        return;
+    JSCValue* message = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(message))
+        return;
+    gchar* command = jsc_value_to_string(message);
+    const wxString name = fromUtf8(command);
+    g_free(command);
+    BrowserRef browser = link->browser;
+    BrowserAccess::client(*browser)->OnPlaceholderCommand(browser, name);
+}
+G_GNUC_END_IGNORE_DEPRECATIONS
+
+// window.print(): the shell prints as it does for its own command.
+gboolean onPrint(WebKitWebView*, WebKitPrintOperation*, gpointer data)
+{
+    BrowserRef browser = static_cast<Link*>(data)->browser;
+    return BrowserAccess::client(*browser)->OnPrintRequest(browser) ? TRUE : FALSE;
+}
+
 } // namespace
 
 WebKitUserContentManager* newContentManager()
@@ -227,6 +256,7 @@ WebKitUserContentManager* newContentManager()
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_in_world(manager, frameMessageHandler, scriptWorld);
     webkit_user_content_manager_register_script_message_handler(manager, reloadMessageHandler);
+    webkit_user_content_manager_register_script_message_handler(manager, commandMessageHandler);
     WebKitUserScript* script = webkit_user_script_new_for_world(frameScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, scriptWorld, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
@@ -263,6 +293,8 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(onFailedToFind), link);
     g_signal_connect(contentManager, "script-message-received::mgxFrame", G_CALLBACK(onFrameMessage), link);
     g_signal_connect(contentManager, "script-message-received::mgxReload", G_CALLBACK(onReloadMessage), link);
+    g_signal_connect(contentManager, "script-message-received::mgxCommand", G_CALLBACK(onCommandMessage), link);
+    g_signal_connect(view, "print", G_CALLBACK(onPrint), link);
     return browser;
 }
 

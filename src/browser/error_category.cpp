@@ -78,7 +78,41 @@ const Row table[] = {
     {webkitPolicy, 103 /* CANNOT_USE_RESTRICTED_PORT */, wxWEBVIEW_NAV_ERR_SECURITY},
 };
 
+struct ReasonRow {
+    const char* domain;
+    int code;
+    Unreachable reason;
+};
+
+// What each transport failure tells of the server. libsoup 2 folds every
+// failure to connect into "cannot connect"; on a machine with a network that
+// is a refusal (or a server that is off).
+const ReasonRow reasons[] = {
+    {soupHttp, SOUP_STATUS_CANT_CONNECT, Unreachable::Refused},
+    {soupHttp, SOUP_STATUS_CANT_RESOLVE, Unreachable::NameNotResolved},
+    {soupHttp, SOUP_STATUS_IO_ERROR, Unreachable::Reset},
+    {soupHttp, SOUP_STATUS_TRY_AGAIN, Unreachable::Reset},
+    {gio, G_IO_ERROR_CONNECTION_REFUSED, Unreachable::Refused},
+    {gio, G_IO_ERROR_CONNECTION_CLOSED, Unreachable::Reset},
+    {gio, G_IO_ERROR_NOT_CONNECTED, Unreachable::Reset},
+    {gio, G_IO_ERROR_TIMED_OUT, Unreachable::TimedOut},
+    {gio, G_IO_ERROR_HOST_NOT_FOUND, Unreachable::NameNotResolved},
+    {gio, G_IO_ERROR_HOST_UNREACHABLE, Unreachable::NoNetwork},
+    {gio, G_IO_ERROR_NETWORK_UNREACHABLE, Unreachable::NoNetwork},
+    {resolver, G_RESOLVER_ERROR_NOT_FOUND, Unreachable::NameNotResolved},
+    {resolver, G_RESOLVER_ERROR_TEMPORARY_FAILURE, Unreachable::NameNotResolved},
+    {webkitNetwork, 300 /* TRANSPORT */, Unreachable::Reset},
+};
+
 } // namespace
+
+Unreachable unreachableReason(const wxString& domain, int code, bool networkAvailable)
+{
+    for (const ReasonRow& row : reasons)
+        if (row.code == code && domain == row.domain)
+            return networkAvailable ? row.reason : Unreachable::NoNetwork;
+    return Unreachable::No;
+}
 
 wxWebViewNavigationError navigationErrorCategory(const wxString& domain, int code)
 {

@@ -1,29 +1,12 @@
 #include "stopped_page.h"
 
 #include "globals.h"
+#include "html_text.h"
 #include "translations.h"
 
 namespace mgx {
 
 namespace {
-
-wxString escaped(const wxString& text)
-{
-    wxString out;
-    for (const wxUniChar c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
 
 wxString reasonText(engine::ProcessEnd reason)
 {
@@ -52,10 +35,10 @@ wxString stoppedPageHtml(engine::ProcessEnd reason)
     const StoppedPageColours colours = stoppedPageColours();
     const wxString language = currentLanguage.BeforeFirst('_');
     const wxString direction = currentLanguage.StartsWith("ar") ? "rtl" : "ltr";
-    const wxString title = escaped(translate(L"La page s'est arrêtée"));
+    const wxString title = htmlEscaped(translate(L"La page s'est arrêtée"));
     // The page stands in for the one at its address: its button has the
     // engine load that address again, as F5 does.
-    return "<!DOCTYPE html>\n<html lang=\"" + escaped(language) + "\" dir=\"" + direction + "\">\n<head>\n"
+    return "<!DOCTYPE html>\n<html lang=\"" + htmlEscaped(language) + "\" dir=\"" + direction + "\">\n<head>\n"
            "<meta charset=\"utf-8\">\n<title>" + title + "</title>\n<style>\n"
            "html { color-scheme: light; background: " + colours.background.GetAsString(wxC2S_HTML_SYNTAX) + "; }\n"
            "body { font-family: sans-serif; color: " + colours.text.GetAsString(wxC2S_HTML_SYNTAX) + "; margin: 3em; }\n"
@@ -63,10 +46,10 @@ wxString stoppedPageHtml(engine::ProcessEnd reason)
            "button { font-size: 1em; padding: 0.4em 1.2em; }\n"
            "</style>\n</head>\n<body>\n"
            "<h1>" + title + "</h1>\n"
-           "<p>" + escaped(reasonText(reason)) + "</p>\n"
-           "<p>" + escaped(translate(L"Rechargez la page pour l'afficher à nouveau (F5).")) + "</p>\n"
+           "<p>" + htmlEscaped(reasonText(reason)) + "</p>\n"
+           "<p>" + htmlEscaped(translate(L"Rechargez la page pour l'afficher à nouveau (F5).")) + "</p>\n"
            "<p><button id=\"reload\" type=\"button\" onclick=\"window.webkit.messageHandlers.mgxReload.postMessage(0)\">" +
-           escaped(translate("Recharger la page")) + "</button></p>\n"
+           htmlEscaped(translate("Recharger la page")) + "</button></p>\n"
            "</body>\n</html>\n";
 }
 

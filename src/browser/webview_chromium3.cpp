@@ -174,6 +174,17 @@ void wxWebViewChromium::Print()
         b->Print();
 }
 
+void wxWebViewChromium::PrintDirect()
+{
+    if (const engine::BrowserRef b = browser())
+        b->PrintDirect();
+}
+
+void wxWebViewChromium::PageSetup(wxWindow* parent)
+{
+    engine::runPageSetupDialog(parent ? parent->GetHandle() : nullptr);
+}
+
 void wxWebViewChromium::RegisterHandler(wxSharedPtr<wxWebViewHandler>)
 {
     // No custom schemes.

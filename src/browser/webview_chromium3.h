@@ -116,6 +116,13 @@ public:
     // Ends the search and its highlighting.
     void StopFinding();
 
+    // Prints on the last print's printer with its settings, with no dialog
+    // (Print's dialog when there was no print yet).
+    void PrintDirect();
+    // The page setup dialog over the window of parent; the prints that
+    // follow use what it sets.
+    static void PageSetup(wxWindow* parent);
+
     // Asks where to save the page as a PDF file, prints it there and logs
     // the outcome. Returns at once.
     virtual void PrintToPdf();

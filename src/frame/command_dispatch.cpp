@@ -4,6 +4,9 @@
 #include "logic_frame.h"
 
 #include "command_table.h"
+#include "commands_servers.h"
+#include "globals.h"
+#include "reconnection.h"
 
 #include <wx/accel.h>
 #include <wx/msgdlg.h>
@@ -52,6 +55,17 @@ void LogicFrame::runCommand(const wxString& command)
             named->run(*this);
         return;
     }
+}
+
+// A button of the page a tab shows when its server cannot be reached. Only
+// the commands such a page offers are run.
+void LogicFrame::onPageCommand(wxCommandEvent& event)
+{
+    if (event.GetString() != startServersCommandName || !serverMode)
+        return;
+    startServersCommand();
+    // The tabs waiting for the server need not wait for their next attempt.
+    Reconnection::instance().retryAll();
 }
 
 void LogicFrame::onAbout(wxCommandEvent& WXUNUSED(event))

@@ -82,6 +82,14 @@ void printPdf(LogicFrame& frame)
         view->PrintToPdf();
 }
 
+// On the last printer with the last print's settings, for counters; the
+// dialog when there has been no print yet.
+void printDirect(LogicFrame& frame)
+{
+    if (auto* view = wxDynamicCast(frame.currentWebView(), wxWebViewChromium))
+        view->PrintDirect();
+}
+
 void reload(LogicFrame& frame)
 {
     if (wxWebView* view = frame.currentWebView())
@@ -169,6 +177,8 @@ const std::vector<NamedCommand>& namedCommands()
         // From the ribbon only.
         {"CALC", "Calculatrice", 0, {}, startCalculator},
         {"PRINT_PDF", "Imprimer en PDF", 0, {}, printPdf},
+        {"PRINT_DIRECT", "Impression directe", 0, {}, printDirect},
+        {"PAGE_SETUP", "Mise en page", 0, {}, [](LogicFrame& frame) { wxWebViewChromium::PageSetup(&frame); }},
         {"CLEAN_CLIENT_CACHE", "Vider le cache du poste", 0, {},
          [](LogicFrame& frame) { frame.clicCleanClientCacheBtn(); }},
         {"LANG", "Langue", 0, {}, [](LogicFrame& frame) { frame.onLanguage(); }},

@@ -8,6 +8,7 @@
 #include "find_events.h"
 #include "focus_for_screen_readers.h"
 #include "frame_keyboard.h"
+#include "page_command_event.h"
 #include "globals.h"
 #include "language_dialog.h"
 #include "private_folder.h"
@@ -31,6 +32,7 @@ namespace mgx {
 // dispatch any id.
 wxBEGIN_EVENT_TABLE(LogicFrame, wxFrame)
     EVT_COMMAND(wxID_ANY, EVT_DOWNLOAD_COMPLETED, LogicFrame::onAfterDownload)
+    EVT_COMMAND(wxID_ANY, EVT_PAGE_COMMAND, LogicFrame::onPageCommand)
     EVT_CLOSE(LogicFrame::onClose)
     EVT_MENU(1000, LogicFrame::onQuit)
     EVT_MENU(1001, LogicFrame::onAbout)

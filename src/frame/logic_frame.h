@@ -61,6 +61,8 @@ public:
     bool loadDropButton(const wxXmlNode* dropButton, const wxString& panelLabel, const wxString& pageLabel,
                         wxRibbonButtonBar* bar);
     void onAfterDownload(wxCommandEvent& event);
+    // A button of a page the shell shows in place of another (command_dispatch.cpp).
+    void onPageCommand(wxCommandEvent& event);
 
     // Runs what commandMap holds for id (command_dispatch.cpp).
     void dispatchCommand(int id);

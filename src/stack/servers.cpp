@@ -199,6 +199,11 @@ std::vector<ServerStop> stopServers(std::chrono::milliseconds grace)
     return report;
 }
 
+bool databaseServerRuns()
+{
+    return recordedProcess(databaseServer).has_value();
+}
+
 bool localPortAccepts(long port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

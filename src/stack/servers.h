@@ -44,6 +44,9 @@ struct ServerStop {
 // stored 0 stays. The web server is listed first.
 std::vector<ServerStop> stopServers(std::chrono::milliseconds grace = std::chrono::seconds(20));
 
+// True when the database server this shell recorded still runs.
+bool databaseServerRuns();
+
 // True when a program accepts connections on the local port (the web server's
 // port is still taken).
 bool localPortAccepts(long port);

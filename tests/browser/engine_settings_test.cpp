@@ -21,6 +21,18 @@ TEST(AcceptLanguages, TagWithRegionThenTheLanguage)
     EXPECT_TRUE(acceptLanguages("").empty());
 }
 
+TEST(SpellingLanguages, TheDictionaryOfEachLanguageOffered)
+{
+    const struct {
+        const char* code;
+        std::vector<std::string> dictionaries;
+    } cases[] = {
+        {"fr_FR", {"fr_FR"}}, {"en_US", {"en_US"}}, {"ar_AR", {"ar"}}, {"ar", {"ar"}}, {"de_DE", {"de_DE"}}, {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spellingLanguages(c.code), c.dictionaries) << c.code;
+}
+
 TEST(EngineSettings, ComeFromTheValuesAsTheyStandAtTheCall)
 {
     const wxString savedDir = installDir, savedLanguage = currentLanguage, savedAgent = userAgent;

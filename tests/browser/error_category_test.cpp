@@ -47,5 +47,41 @@ TEST(NavigationErrorCategory, GroupsTheEnginesErrors)
         EXPECT_EQ(navigationErrorCategory(c.domain, c.code), c.category) << c.domain << "/" << c.code << ": " << c.seenAs;
 }
 
+struct ReasonCase {
+    const char* domain;
+    int code;
+    Unreachable withNetwork;
+    const char* seenAs;
+};
+
+// The failures that say a server cannot be reached, and errors that do not.
+const ReasonCase reasonCases[] = {
+    {"soup-http-error-quark", 4, Unreachable::Refused, "refused connection (measured)"},
+    {"soup-http-error-quark", 2, Unreachable::NameNotResolved, "unknown host (measured)"},
+    {"soup-http-error-quark", 7, Unreachable::Reset, "connection closed without an answer"},
+    {"g-io-error-quark", 39, Unreachable::Refused, "connection refused"},
+    {"g-io-error-quark", 24, Unreachable::TimedOut, "timed out"},
+    {"g-io-error-quark", 44, Unreachable::Reset, "connection closed"},
+    {"g-io-error-quark", 38, Unreachable::NoNetwork, "network unreachable"},
+    {"g-resolver-error-quark", 0, Unreachable::NameNotResolved, "name not found"},
+    {"WebKitNetworkError", 300, Unreachable::Reset, "transport"},
+    {"soup-http-error-quark", 5, Unreachable::No, "proxy refused: the proxy, not the server"},
+    {"soup-http-error-quark", 6, Unreachable::No, "TLS handshake"},
+    {"g-tls-error-quark", 2, Unreachable::No, "self-signed certificate"},
+    {"WebKitNetworkError", 302, Unreachable::No, "cancelled"},
+    {"g-io-error-quark", 1, Unreachable::No, "missing file"},
+    {"some-other-quark", 4, Unreachable::No, "a known code in an unknown domain"},
+};
+
+TEST(UnreachableReason, SaysWhatHappenedAndNoNetworkWithoutOne)
+{
+    for (const ReasonCase& c : reasonCases) {
+        EXPECT_EQ(unreachableReason(c.domain, c.code, true), c.withNetwork) << c.domain << "/" << c.code << ": " << c.seenAs;
+        // Without a network every such failure is that; other errors stay what they are.
+        const Unreachable offline = c.withNetwork == Unreachable::No ? Unreachable::No : Unreachable::NoNetwork;
+        EXPECT_EQ(unreachableReason(c.domain, c.code, false), offline) << c.domain << "/" << c.code << ": " << c.seenAs;
+    }
+}
+
 } // namespace
 } // namespace mgx

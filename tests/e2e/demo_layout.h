@@ -57,6 +57,13 @@ constexpr Rgb findNothingFound{255, 204, 204};
 // The page shown when the web process of a tab has ended: its background and button.
 constexpr Rgb stoppedPageBackground{253, 241, 228};
 constexpr Point stoppedReload{144, 303};
+// The page shown when the server of a tab cannot be reached: its background
+// and its "try again" button.
+constexpr Rgb awayPageBackground{232, 238, 247};
+constexpr Point awayRetry{112, 303};
+// On a server installation the page has a line more, on the local servers,
+// and "Démarrer les serveurs" beside "Réessayer".
+constexpr Point awayStartServers{262, 338};
 // The first tab of the notebook (tabs below the pages, the find bar closed).
 constexpr Point firstTab(int windowHeight)
 {

@@ -53,15 +53,20 @@ bool sendAll(int fd, const char* data, size_t size)
 
 } // namespace
 
-FakeWebServer::FakeWebServer()
+FakeWebServer::FakeWebServer() : FakeWebServer(0) {}
+
+FakeWebServer::FakeWebServer(int port)
 {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener_ < 0 || ::pipe2(wake_, O_CLOEXEC) != 0)
         throw std::runtime_error("FakeWebServer: no socket");
+    // The port of an earlier server may still hold closed connections.
+    const int reuse = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<uint16_t>(port));
     socklen_t length = sizeof address;
     if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener_, 64) != 0 ||

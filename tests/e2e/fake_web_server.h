@@ -34,6 +34,9 @@ public:
     };
 
     FakeWebServer(); // throws std::runtime_error
+    // On that port of 127.0.0.1 (0: any free one), for a server that comes
+    // back where it was.
+    explicit FakeWebServer(int port);
     ~FakeWebServer();
     FakeWebServer(const FakeWebServer&) = delete;
     FakeWebServer& operator=(const FakeWebServer&) = delete;

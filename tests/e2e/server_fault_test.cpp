@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <cstdlib>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -75,7 +76,7 @@ void killFamily(pid_t pid)
     ::kill(pid, SIGKILL);
 }
 
-TEST(WebServerKilled, TabsShowTheEnginesErrorAndStartServerBringsItBack)
+TEST(WebServerKilled, TabsSayTheServerIsAwayAndStartServerBringsItBack)
 {
     DemoInstall install(DemoInstall::Kind::Server);
     UserProfile profile(install.scratch("user"));
@@ -90,19 +91,18 @@ TEST(WebServerKilled, TabsShowTheEnginesErrorAndStartServerBringsItBack)
     killFamily(static_cast<pid_t>(std::atol(phpId->c_str())));
     ASSERT_TRUE(waitUntil([&] { return !install.webServerAnswers(); }, 10000ms));
 
-    // A new tab cannot reach the start page: the engine's error shows in it,
-    // one line of text on an empty page.
+    // A new tab cannot reach the start page: the shell's page says so in it.
     ASSERT_TRUE(desktop().focus(mgx.frame()));
     ASSERT_TRUE(desktop().key("ctrl+n"));
-    std::optional<Rect> text;
     const std::string shot = Session::screenshotPath("error-page");
     const bool shown = waitUntil(
         [&] {
             if (!desktop().screenshot(mgx.frame(), shot))
                 return false;
             const std::optional<ScreenImage> image = ScreenImage::load(shot);
-            text = image ? image->inkBounds(layout::tabContent, {255, 255, 255}, 60) : std::nullopt;
-            return text && text->height < 40 && text->y < layout::tabContent.y + 40;
+            const Rgb p = image ? image->pixel(layout::pageBlank.x, layout::pageBlank.y) : Rgb{};
+            const Rgb& away = layout::awayPageBackground;
+            return std::abs(p.r - away.r) < 6 && std::abs(p.g - away.g) < 6 && std::abs(p.b - away.b) < 6;
         },
         20000ms, 500ms);
     EXPECT_TRUE(shown) << "no error page: " << shot;
@@ -145,6 +145,51 @@ TEST(WebServerKilled, TabsShowTheEnginesErrorAndStartServerBringsItBack)
         },
         10000ms, 250ms);
     EXPECT_TRUE(replaced) << "the start page did not replace the error: " << reloaded;
+    EXPECT_EQ(mgx.visibleWindows().size(), 1u) << mgx.describe();
+}
+
+// On a server installation the page of a tab that cannot reach the local
+// web server offers to start the servers: its button starts them, and the
+// tab comes back by itself.
+TEST(WebServerKilled, ThePageOfTheTabStartsTheServersAndTheTabComesBack)
+{
+    DemoInstall install(DemoInstall::Kind::Server);
+    UserProfile profile(install.scratch("user"));
+    const AccessLog log = install.accessLog();
+
+    MgxRun mgx(install, profile);
+    ASSERT_TRUE(mgx.waitForFrame()) << mgx.describe();
+    ASSERT_TRUE(log.waitFor("CALL hideBanner", 0, 90000ms)) << log.since(0) << mgx.describe();
+    const std::optional<std::string> phpId = profile.setting(install, "phpServerId");
+    ASSERT_TRUE(phpId) << profile.settingsText(install);
+    killFamily(static_cast<pid_t>(std::atol(phpId->c_str())));
+    ASSERT_TRUE(waitUntil([&] { return !install.webServerAnswers(); }, 10000ms));
+
+    ASSERT_TRUE(desktop().focus(mgx.frame()));
+    ASSERT_TRUE(desktop().key("F5"));
+    const std::string shot = Session::screenshotPath("away");
+    const bool shown = waitUntil(
+        [&] {
+            if (!desktop().screenshot(mgx.frame(), shot))
+                return false;
+            const std::optional<ScreenImage> image = ScreenImage::load(shot);
+            const Rgb p = image ? image->pixel(layout::pageBlank.x, layout::pageBlank.y) : Rgb{};
+            const Rgb& away = layout::awayPageBackground;
+            return std::abs(p.r - away.r) < 6 && std::abs(p.g - away.g) < 6 && std::abs(p.b - away.b) < 6;
+        },
+        20000ms, 500ms);
+    ASSERT_TRUE(shown) << "no page of the server away: " << shot;
+
+    const size_t mark = log.mark();
+    ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::awayStartServers.x, layout::awayStartServers.y));
+    ASSERT_TRUE(waitUntil([&] { return install.webServerAnswers(); }, 60000ms)) << mgx.describe();
+    const std::optional<std::string> newPhpId = profile.setting(install, "phpServerId");
+    ASSERT_TRUE(newPhpId);
+    EXPECT_NE(*newPhpId, *phpId);
+    // Once started, the tab loads its page again without waiting for its next attempt.
+    const auto startPage = log.waitFor("REQ GET /", mark, 15000ms);
+    ASSERT_TRUE(startPage) << log.since(mark) << mgx.describe();
+    EXPECT_TRUE(log.waitFor("CALL hideBanner", *startPage)) << log.since(mark);
     EXPECT_EQ(mgx.visibleWindows().size(), 1u) << mgx.describe();
 }
 

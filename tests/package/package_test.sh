@@ -38,7 +38,7 @@ for lib in libwxgtk libwxgtk-webview libwebkit2gtk libcurl libc6 bubblewrap xdg-
     check "Depends names $lib" grep -q "$lib" <<<"$depends"
 done
 recommends="$(field Recommends)"
-for pkg in mariadb-server php-cli php-mysql; do
+for pkg in mariadb-server php-cli php-mysql hunspell-fr hunspell-en-us hunspell-ar; do
     check "Recommends names $pkg" grep -qw "$pkg" <<<"$recommends"
 done
 check "every file belongs to root" test -z "$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')"

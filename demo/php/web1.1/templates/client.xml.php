@@ -44,6 +44,8 @@
         <panel label="Impression" img="pn_print">
           <button label="Imprimer" img="print" sid="PRINT"/>
           <button label="Imprimer en PDF" img="pdf" sid="PRINT_PDF"/>
+          <button label="Impression directe" img="print_direct" sid="PRINT_DIRECT"/>
+          <button label="Mise en page" img="page_setup" sid="PAGE_SETUP"/>
         </panel>
       </page>
       <page ui="view" label="Affichage" img="pg_view">

@@ -1,0 +1,123 @@
+// The page a tab shows when its page cannot be loaded.
+
+#include "globals.h"
+#include "load_failure_page.h"
+
+#include <gtest/gtest.h>
+
+namespace mgx {
+namespace {
+
+class LoadFailurePage : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedLanguage = currentLanguage;
+        translations.clear();
+        currentLanguage = "fr_FR";
+    }
+    void TearDown() override
+    {
+        translations.clear();
+        currentLanguage = savedLanguage;
+    }
+    static bool has(const wxString& html, const char* utf8) { return html.Contains(wxString::FromUTF8(utf8)); }
+
+    wxString savedLanguage;
+};
+
+TEST(ServerName, IsTheHostAndPortOfTheAddress)
+{
+    const struct {
+        const char* url;
+        const char* name;
+    } cases[] = {
+        {"http://127.0.0.1:8800/", "127.0.0.1:8800"},
+        {"http://serveur/customers?id=3", "serveur"},
+        {"https://user:secret@erp.example.com:8443/x#y", "erp.example.com:8443"},
+        {"http://[::1]:800/", "[::1]:800"},
+        {"about:blank", "about:blank"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(serverNameOf(c.url), c.name) << c.url;
+}
+
+TEST_F(LoadFailurePage, AServerAwayIsNamedWithWhatHappenedAndTheCountdown)
+{
+    LoadFailure failure;
+    failure.url = "http://127.0.0.1:8800/customers";
+    failure.reason = Unreachable::Refused;
+    failure.engineText = "Could not connect: Connection refused";
+    failure.retrySeconds = 8;
+    const wxString html = loadFailurePageHtml(failure);
+    EXPECT_TRUE(has(html, "<title>Le serveur est injoignable</title>"));
+    EXPECT_TRUE(has(html, "<bdi class=\"server\">127.0.0.1:8800</bdi>"));
+    EXPECT_TRUE(has(html, "Le serveur refuse la connexion"));
+    EXPECT_TRUE(has(html, "Nouvel essai automatique dans <span id=\"count\">8</span> s."));
+    EXPECT_TRUE(has(html, "onclick=\"window.webkit.messageHandlers.mgxReload.postMessage(0)\">Réessayer</button>"));
+    EXPECT_TRUE(has(html, "lang=\"fr\" dir=\"ltr\""));
+    // The engine's words are for other failures; no local servers on a client.
+    EXPECT_FALSE(has(html, "Could not connect"));
+    EXPECT_FALSE(has(html, "id=\"local\""));
+    EXPECT_FALSE(has(html, "mgxCommand"));
+
+    // Every reason has words of its own.
+    for (Unreachable reason : {Unreachable::Reset, Unreachable::TimedOut, Unreachable::NameNotResolved,
+                               Unreachable::NoNetwork}) {
+        EXPECT_FALSE(unreachableWords(reason).empty());
+        EXPECT_NE(unreachableWords(reason), unreachableWords(Unreachable::Refused));
+    }
+}
+
+TEST_F(LoadFailurePage, OtherFailuresKeepTheEnginesTextEscapedAndPlanNoAttempt)
+{
+    LoadFailure failure;
+    failure.url = "https://erp.example.com/";
+    failure.engineText = "Unacceptable TLS certificate <x> & more";
+    failure.retrySeconds = 4; // ignored: only a server away is tried again
+    const wxString html = loadFailurePageHtml(failure);
+    EXPECT_TRUE(has(html, "<title>La page n'a pas pu être affichée</title>"));
+    EXPECT_TRUE(has(html, "Unacceptable TLS certificate &lt;x&gt; &amp; more"));
+    EXPECT_FALSE(has(html, "id=\"count\""));
+    EXPECT_TRUE(has(html, "id=\"retry\""));
+}
+
+TEST_F(LoadFailurePage, OnAServerInstallationTellsTheLocalServersAndOffersToStartThem)
+{
+    LoadFailure failure;
+    failure.url = "http://localhost:8800/";
+    failure.reason = Unreachable::Refused;
+    failure.retrySeconds = 2;
+    failure.localServers = LocalServersState{true, false};
+    const wxString stopped = loadFailurePageHtml(failure);
+    EXPECT_TRUE(has(stopped, "base de données en marche, serveur web arrêté."));
+    EXPECT_TRUE(has(stopped, "mgxCommand.postMessage('START_SERVER')\">Démarrer les serveurs</button>"));
+
+    failure.localServers = LocalServersState{true, true};
+    const wxString running = loadFailurePageHtml(failure);
+    EXPECT_TRUE(has(running, "base de données en marche, serveur web en marche."));
+    EXPECT_FALSE(has(running, "START_SERVER"));
+}
+
+TEST_F(LoadFailurePage, TranslatedAndRightToLeftInArabic)
+{
+    currentLanguage = "ar_AR";
+    translations["Le serveur est injoignable"] = wxString::FromUTF8("لا يمكن الوصول إلى الخادم");
+    translations["Nouvel essai automatique dans %s s."] = wxString::FromUTF8("محاولة جديدة خلال %s ث.");
+    translations[wxString::FromUTF8("Réessayer")] = wxString::FromUTF8("<إعادة> المحاولة");
+    LoadFailure failure;
+    failure.url = "http://10.0.0.5:800/";
+    failure.reason = Unreachable::TimedOut;
+    failure.retrySeconds = 30;
+    const wxString html = loadFailurePageHtml(failure);
+    EXPECT_TRUE(has(html, "lang=\"ar\" dir=\"rtl\""));
+    EXPECT_TRUE(has(html, "<title>لا يمكن الوصول إلى الخادم</title>"));
+    EXPECT_TRUE(has(html, "محاولة جديدة خلال <span id=\"count\">30</span> ث."));
+    EXPECT_TRUE(has(html, "&lt;إعادة&gt; المحاولة</button>"));
+    // A translation that lost the count's place still shows it.
+    translations["Nouvel essai automatique dans %s s."] = wxString::FromUTF8("محاولة جديدة");
+    EXPECT_TRUE(has(loadFailurePageHtml(failure), "محاولة جديدة <span id=\"count\">30</span>"));
+}
+
+} // namespace
+} // namespace mgx
