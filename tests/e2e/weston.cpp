@@ -35,7 +35,8 @@ bool answers(const std::string& path)
 
 Weston::Weston(const std::string& display, const std::string& scratch)
 {
-    const std::string runtime = scratch + "/weston-runtime";
+    runtime_ = scratch + "/weston-runtime";
+    const std::string& runtime = runtime_;
     ::mkdir(runtime.c_str(), 0700);
     socket_ = runtime + "/wayland-mgx";
     logFile_ = scratch + "/weston.log";
@@ -74,9 +75,12 @@ Weston::~Weston() = default; // ChildProcess ends it
 
 Environment Weston::environment() const
 {
-    // An absolute WAYLAND_DISPLAY is taken as the socket's path; DISPLAY is
-    // left out so that nothing falls back to X11 unnoticed.
-    return {{"GDK_BACKEND", "wayland"}, {"WAYLAND_DISPLAY", socket_}, {"DISPLAY", ""}};
+    // As in a desktop session: the compositor's socket by its name in the
+    // runtime folder the clients share (WebKit's sandbox gives the web
+    // process that socket, and only when named so). DISPLAY is left out so
+    // that nothing falls back to X11 unnoticed.
+    return {{"GDK_BACKEND", "wayland"}, {"WAYLAND_DISPLAY", "wayland-mgx"}, {"XDG_RUNTIME_DIR", runtime_},
+            {"DISPLAY", ""}};
 }
 
 std::string Weston::log() const

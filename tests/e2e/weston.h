@@ -46,6 +46,7 @@ public:
     static constexpr int height = 800;
 
 private:
+    std::string runtime_;
     std::string socket_;
     std::string logFile_;
     std::unique_ptr<ChildProcess> process_;
