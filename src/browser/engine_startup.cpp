@@ -17,6 +17,11 @@ bool startEngine()
     return engine::initialize(settings, std::make_shared<SimpleApp>());
 }
 
+void warmUpEngine()
+{
+    engine::warmUp();
+}
+
 void shutdownEngine()
 {
     engine::shutdown();
