@@ -176,9 +176,10 @@ void preloadBrowser(const wxString& url, const BrowserSettings& settings);
 
 // Starts a web process before any page is asked for, so that it starts while
 // the program does the rest of its start-up: a hidden view of an empty
-// document. The next browser made shares that process (the view then goes),
-// as later ones share it with that browser. Nothing happens when the engine
-// is not running or a web process was started so already.
+// document. The next browser that would start a web process of its own
+// shares that one instead (the view then goes), as later ones share it with
+// that browser. Nothing happens when the engine is not running or such a
+// process waits already.
 void warmUp();
 
 using ScriptCallback = std::function<void(bool ok, const wxString& result)>;

@@ -135,7 +135,7 @@ using namespace detail;
 void warmUp()
 {
     EngineState& e = state();
-    if (!e.running || e.warmView || !e.processGroups.empty() || e.preload)
+    if (!e.running || e.warmView)
         return;
     // WebKit starts a web process at a view's first load, not before.
     e.warmView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, nullptr));
