@@ -136,6 +136,12 @@ void openNamedMutex()
     (void)fd; // held until the process ends
 }
 
+// Where the parser's words go when only its verdict is wanted.
+class SilentOutput : public wxMessageOutput {
+protected:
+    void Output(const wxString&) override {}
+};
+
 void traceFirstLoad(wxWindow* frame)
 {
     if (!std::getenv("MGX_TRACE_STARTUP"))
@@ -178,15 +184,28 @@ bool LogicApp::Initialize(int& argc, wxChar** argv)
 
     if (quick != QuickAnswer::None) {
         // Answered without the toolkit's display, which need not even exist.
-        // The parser tells a faulty command line as it would after start-up.
-        loadToolkitCatalogs(currentLanguage);
-        wxCmdLineParser parser(argc, argv);
-        OnInitCmdLine(parser);
-        if (parser.Parse(false) != 0) {
-            parser.Usage(); // after the fault, if any, as the toolkit shows it
-        } else if (quick == QuickAnswer::Version) {
+        // The parser tells a faulty command line as it would after start-up,
+        // in wxWidgets' words: its catalogs are read for the usage text only.
+        const auto parse = [&](bool tell) {
+            wxCmdLineParser parser(argc, argv);
+            OnInitCmdLine(parser);
+            if (!tell) {
+                SilentOutput silent;
+                wxMessageOutput* const terminal = wxMessageOutput::Set(&silent);
+                const int result = parser.Parse(false);
+                wxMessageOutput::Set(terminal);
+                return result;
+            }
+            const int result = parser.Parse(false);
+            parser.Usage(); // after the fault, if any
+            return result;
+        };
+        if (quick == QuickAnswer::Version && parse(false) == 0) {
             std::printf("%s\n", static_cast<const char*>(versionText().utf8_str()));
             versionOnly = true;
+        } else {
+            loadToolkitCatalogs(currentLanguage);
+            parse(true);
         }
         return false;
     }
