@@ -345,7 +345,7 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)
         const char* out;                  // the start of stdout
     } cases[] = {
         {{"--version"}, nullptr, 0, {}, "mgx "},
-        {{"--help"}, nullptr, 255, {"Utilisation", "--firstrun", "Gestion de la trésorerie", "--version"}, ""},
+        {{"--help"}, nullptr, 255, {"Utilisation", "Gestion de la trésorerie", "--firstrun", "--version"}, ""},
         {{"-c", "--help"}, "en_US", 255, {"Usage", "--firstrun", "--version"}, ""},
         {{"-x", "--help"}, nullptr, 255, {"x", "Utilisation", "--firstrun"}, ""},
         {{"-x", "--version"}, nullptr, 255, {"x", "Utilisation"}, ""},
