@@ -7,6 +7,8 @@
  * (the first load's end).
  *
  *   bench_floor URL                 ends at the first load's end
+ *   bench_floor --hold URL          stays after it, until ended (for a
+ *                                   measure of its memory then)
  *   bench_floor --pss N,N... URL    opens views one after the other (each
  *                                   unrelated, as plain views are); when
  *                                   there are N it writes "mgx-pss: N KB
@@ -40,6 +42,7 @@ static int next_count;
 static int views;
 static int status = 1;
 static int traced;
+static int hold;
 
 /* After the loads the engine settles (its caches, the page's scripts); the
  * shell's side waits as long. */
@@ -74,7 +77,8 @@ static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer
     }
     if (count_total == 0) {
         status = 0;
-        gtk_main_quit();
+        if (!hold)
+            gtk_main_quit();
         return;
     }
     if (views < counts[next_count])
@@ -109,13 +113,17 @@ int main(int argc, char** argv)
 {
     trace("main");
     int arg = 1;
+    if (arg + 1 < argc && strcmp(argv[arg], "--hold") == 0) {
+        hold = 1;
+        ++arg;
+    }
     if (arg + 1 < argc && strcmp(argv[arg], "--pss") == 0) {
         for (char* item = strtok(argv[arg + 1], ","); item && count_total < 64; item = strtok(NULL, ","))
             counts[count_total++] = atoi(item);
         arg += 2;
     }
     if (arg + 1 != argc) {
-        fprintf(stderr, "usage: bench_floor [--pss N,N...] URL\n");
+        fprintf(stderr, "usage: bench_floor [--hold | --pss N,N...] URL\n");
         return 2;
     }
     url = argv[arg];

@@ -166,9 +166,6 @@ bool LogicApp::Initialize(int& argc, wxChar** argv)
         // the translation files' faults too, goes to the terminal.
         delete wxLog::SetActiveTarget(new wxLogStderr);
         delete wxMessageOutput::Set(new wxMessageOutputStderr);
-    } else {
-        // The interface download's library loads beside the toolkit's start.
-        loadCurlInBackground();
     }
 
     installDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
@@ -253,9 +250,9 @@ bool LogicApp::OnInit()
         warmUpEngine();
     }
     traceStartup("engine");
-    // Needed from the first message box or dialog on, which come later.
-    loadToolkitCatalogs(currentLanguage);
-    traceStartup("catalogs");
+    // The probe's and the download's library loads beside what follows; not
+    // beside the toolkit's start, whose own loading of libraries it held up.
+    loadCurlInBackground();
 
     SetVendorName(appCompany);
     SetAppName(appName);
@@ -267,6 +264,18 @@ bool LogicApp::OnInit()
     openSettings();
     chooseServerAddress();
     traceStartup("settings");
+
+    // The start page is asked for now, in the web process started above: it
+    // loads while the stack is probed, the interface downloaded and the
+    // window built. Should the server not answer yet (its stack about to be
+    // started) or the download need another address, the first tab asks
+    // again.
+    if (!firstRun)
+        wxWebViewChromium::Preload(serverUrl());
+    traceStartup("preload");
+    // Needed from the first message box or dialog on, which come later.
+    loadToolkitCatalogs(currentLanguage);
+    traceStartup("catalogs");
 
     // The pictures: the start-up window's first, then the icon and the ribbon's.
     wxInitAllImageHandlers();
@@ -299,13 +308,6 @@ bool LogicApp::OnInit()
     }
 
     traceStartup("stack");
-
-    // The start page is asked for now: it loads while the interface is
-    // downloaded and the window built. Should the download need another
-    // server address, the first tab asks that one instead.
-    if (!firstRun)
-        wxWebViewChromium::Preload(serverUrl());
-    traceStartup("preload");
 
     // The description is read into a ribbon on the download's thread too.
     std::unique_ptr<DescriptionReading> reading;
