@@ -224,6 +224,10 @@ bool LogicApp::OnCmdLineParsed(wxCmdLineParser& parser)
 bool LogicApp::OnInit()
 {
     traceStartup("toolkit");
+    // The probe's and the download's library loads beside the engine's start;
+    // not beside the toolkit's, whose own loading of libraries (Mesa's, for
+    // GDK's OpenGL probe) it held up on the loader's lock.
+    loadCurlInBackground();
     if (!wxApp::OnInit())
         return false;
     applyTextDirection(currentLanguage);
@@ -250,9 +254,6 @@ bool LogicApp::OnInit()
         warmUpEngine();
     }
     traceStartup("engine");
-    // The probe's and the download's library loads beside what follows; not
-    // beside the toolkit's start, whose own loading of libraries it held up.
-    loadCurlInBackground();
 
     SetVendorName(appCompany);
     SetAppName(appName);
@@ -261,21 +262,13 @@ bool LogicApp::OnInit()
     instanceChecker_ = std::make_unique<wxSingleInstanceChecker>();
     instanceChecker_->Create(instanceName + ".lock", runtimeDir());
 
-    openSettings();
-    chooseServerAddress();
-    traceStartup("settings");
-
-    // The start page is asked for now, in the web process started above: it
-    // loads while the stack is probed, the interface downloaded and the
-    // window built. Should the server not answer yet (its stack about to be
-    // started) or the download need another address, the first tab asks
-    // again.
-    if (!firstRun)
-        wxWebViewChromium::Preload(serverUrl());
-    traceStartup("preload");
     // Needed from the first message box or dialog on, which come later.
     loadToolkitCatalogs(currentLanguage);
     traceStartup("catalogs");
+
+    openSettings();
+    chooseServerAddress();
+    traceStartup("settings");
 
     // The pictures: the start-up window's first, then the icon and the ribbon's.
     wxInitAllImageHandlers();
@@ -343,6 +336,12 @@ bool LogicApp::OnInit()
     }
 
     traceStartup("interface");
+
+    // The start page is asked for now, in the web process started above: it
+    // loads while the window and its ribbon are built. Should it fail all the
+    // same, the first tab asks again.
+    wxWebViewChromium::Preload(serverUrl());
+    traceStartup("preload");
 
     auto* frame = new LogicFrame(nullptr, wxString(), std::move(reading));
     traceStartup("frame");
