@@ -1,9 +1,14 @@
 /* The floor of the benchmarks: the least a GTK program must do to show a
  * page with WebKitGTK 4.0. A window, a notebook, web views each loaded in
- * turn. At the first load's end it writes the same line as `mgx` with
- * MGX_TRACE_STARTUP ("mgx-startup: loaded SECONDS", CLOCK_MONOTONIC).
+ * turn. It traces its steps as `mgx` does with MGX_TRACE_STARTUP
+ * ("mgx-startup: STEP SECONDS", CLOCK_MONOTONIC), those it shares with the
+ * program under the same names: "main" (main entered), "toolkit" (GTK up),
+ * "engine" (the first view made and its page asked for), "shown", "loaded"
+ * (the first load's end).
  *
  *   bench_floor URL                 ends at the first load's end
+ *   bench_floor --hold URL          stays after it, until ended (for a
+ *                                   measure of its memory then)
  *   bench_floor --pss N,N... URL    opens views one after the other (each
  *                                   unrelated, as plain views are); when
  *                                   there are N it writes "mgx-pss: N KB
@@ -37,6 +42,7 @@ static int next_count;
 static int views;
 static int status = 1;
 static int traced;
+static int hold;
 
 /* After the loads the engine settles (its caches, the page's scripts); the
  * shell's side waits as long. */
@@ -71,7 +77,8 @@ static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer
     }
     if (count_total == 0) {
         status = 0;
-        gtk_main_quit();
+        if (!hold)
+            gtk_main_quit();
         return;
     }
     if (views < counts[next_count])
@@ -104,25 +111,31 @@ static void open_view(void)
 
 int main(int argc, char** argv)
 {
-    trace("init");
+    trace("main");
     int arg = 1;
+    if (arg + 1 < argc && strcmp(argv[arg], "--hold") == 0) {
+        hold = 1;
+        ++arg;
+    }
     if (arg + 1 < argc && strcmp(argv[arg], "--pss") == 0) {
         for (char* item = strtok(argv[arg + 1], ","); item && count_total < 64; item = strtok(NULL, ","))
             counts[count_total++] = atoi(item);
         arg += 2;
     }
     if (arg + 1 != argc) {
-        fprintf(stderr, "usage: bench_floor [--pss N,N...] URL\n");
+        fprintf(stderr, "usage: bench_floor [--hold | --pss N,N...] URL\n");
         return 2;
     }
     url = argv[arg];
     gtk_init(&argc, &argv);
+    trace("toolkit");
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 1024, 630);
     notebook = gtk_notebook_new();
     gtk_container_add(GTK_CONTAINER(window), notebook);
     open_view();
+    trace("engine");
     gtk_widget_show_all(window);
     trace("shown");
 

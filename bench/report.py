@@ -94,8 +94,48 @@ floor_cold = steps("floor_cold.txt")
 cold = steps("cold.txt")
 f1, m1 = median(floor["loaded"]), median(warm["loaded"])
 rows.append(("1", "Start-up to first page, stack up (exec to first `wxEVT_WEBVIEW_LOADED`)", fmt(m1),
-             f"{fmt(f1)} (bare GTK + WebKitGTK view)", ratio(m1, f1), "<= 1.1x floor",
-             verdict(None if m1 is None or f1 is None else m1 <= 1.1 * f1)))
+             f"{fmt(f1)} (bare GTK + WebKitGTK view)", ratio(m1, f1), "<= 0.90x floor",
+             verdict(None if m1 is None or f1 is None else m1 <= 0.9 * f1)))
+
+
+def span(data, start, end):
+    """Median over the runs of end - start (start None: from exec)."""
+    runs = defaultdict(dict)
+    for words in lines(data):
+        if len(words) == 3:
+            runs[words[0]][words[1]] = float(words[2])
+    values = [r[end] - (r[start] if start else 0.0) for r in runs.values()
+              if end in r and (start is None or start in r)]
+    return median(values)
+
+
+# The split of start-up: the program's steps beside the floor's that match.
+fm, mm = span("floor.txt", None, "main"), span("warm.txt", None, "main")
+rows.append(("1a", "Start-up split: exec to `main()` (the dynamic loader and static constructors)", fmt(mm),
+             fmt(fm), ratio(mm, fm), "<= floor + 30 ms",
+             verdict(None if mm is None or fm is None else mm <= fm + 30)))
+ml = span("warm.txt", "main", "language")
+rows.append(("1b", "Start-up split: `main()` to the toolkit's start (the language: locale, translations, "
+             "command line; the floor has no such step)", fmt(ml), "none", "", "", ""))
+ft, mt = span("floor.txt", "main", "toolkit"), span("warm.txt", "language", "toolkit")
+rows.append(("1c", "Start-up split: the toolkit's start (GTK, and wxWidgets over it)", fmt(mt), fmt(ft),
+             ratio(mt, ft), "", ""))
+fx, mx = span("floor.txt", None, "toolkit"), span("warm.txt", None, "toolkit")
+rows.append(("1d", "Start-up split: exec to the toolkit up (the program's former \"init\")", fmt(mx), fmt(fx),
+             ratio(mx, fx), "", ""))
+fe, me = span("floor.txt", "toolkit", "engine"), span("warm.txt", "toolkit", "engine")
+rows.append(("1e", "Start-up split: toolkit up to the web process asked for (program: descriptor, engine with "
+             "the proxy environment, its web process; floor: the first view and its load)", fmt(me), fmt(fe),
+             ratio(me, fe), "", ""))
+mp = span("warm.txt", "engine", "preload")
+rows.append(("1f", "Start-up split: then to the start page asked for (program: wxWidgets' catalogs, settings, "
+             "the stack's probe; the floor asked with its view)", fmt(mp), "none", "", "", ""))
+fw, mw = span("floor.txt", "engine", "shown"), span("warm.txt", "preload", "shown")
+rows.append(("1g", "Start-up split: then to the window shown (program: interface download and its ribbon "
+             "reading, the frame, the first tab; floor: its window)", fmt(mw), fmt(fw), ratio(mw, fw), "", ""))
+fl, ml2 = span("floor.txt", "shown", "loaded"), span("warm.txt", "shown", "loaded")
+rows.append(("1h", "Start-up split: window shown to the first page loaded", fmt(ml2), fmt(fl), ratio(ml2, fl),
+             "", ""))
 f2, m2 = median(floor_cold["loaded"]), median(cold["loaded"])
 rows.append(("2", "Cold start (the program starts MariaDB and PHP, waits for the probe)", fmt(m2),
              f"{fmt(f2)} (floor, stack up)", ratio(m2, f2), "<= floor + 2 000 ms",
@@ -204,6 +244,36 @@ rows.append(("6", f"Command latency: dispatch of a page command to the page's `g
 rows.append(("6", "Command latency by the page's own clock (1 ms resolution, not synchronised to better than "
              "about 1 ms)", fmt(c6, digits=1), fmt(b6, digits=1), "", "", ""))
 
+# 7: answers without a display; what the loader does before main.
+quick = defaultdict(list)
+quick_rss = defaultdict(list)
+for words in lines("quick.txt"):
+    if len(words) == 4:
+        quick[words[1]].append(float(words[2]))
+        quick_rss[words[1]].append(int(words[3]) / 1024.0)
+for switch in ("help", "version"):
+    q = median(quick[switch])
+    rows.append(("7", f"`mgx --{switch}` without a display, start to end (largest resident set: "
+                 f"{fmt(median(quick_rss[switch]), 'MB')})", fmt(q, digits=1),
+                 f"{fmt(fm)} (the floor's exec to `main()`)", ratio(q, fm), "< 50 ms",
+                 verdict(None if q is None else q < 50)))
+loader = {words[0]: words[1:] for words in lines("loader.txt") if len(words) == 3}
+if "program" in loader and "floor" in loader:
+    rows.append(("7", "Libraries mapped before `main()`; symbol relocations resolved then (`LD_DEBUG=statistics`)",
+                 f"{loader['program'][0]}; {int(loader['program'][1]):,}".replace(",", " "),
+                 f"{loader['floor'][0]}; {int(loader['floor'][1]):,}".replace(",", " "),
+                 f"{int(loader['program'][0]) / int(loader['floor'][0]):.2f}x; "
+                 f"{int(loader['program'][1]) / int(loader['floor'][1]):.2f}x", "", ""))
+
+# 8: memory at the first page.
+fp, mpss = median(floor["pss-kb"]), median(warm["pss-kb"])
+fp = fp / 1024.0 if fp is not None else None
+mpss = mpss / 1024.0 if mpss is not None else None
+rows.append(("8", "PSS at the first page, stack up, one tab: the program and the engine's processes, 1.5 s after "
+             f"the load ({fmt(median(warm['processes']), '', 0).strip()} processes)", fmt(mpss, "MB"),
+             f"{fmt(fp, 'MB')} (floor, {fmt(median(floor['processes']), '', 0).strip()} processes)",
+             ratio(mpss, fp), "<= 1.0x floor", verdict(None if mpss is None or fp is None else mpss <= fp)))
+
 # The table.
 cores = os.cpu_count()
 memory = ""
@@ -241,7 +311,7 @@ print()
 
 
 def step_line(name, data):
-    order = sorted(data, key=lambda s: median(data[s]))
+    order = sorted((s for s in data if s not in ("pss-kb", "processes")), key=lambda s: median(data[s]))
     return f"- {name}: " + ", ".join(f"{s} {median(data[s]):.0f}" for s in order)
 
 
@@ -253,3 +323,10 @@ if any(warm.values()):
     print(step_line("program, stack up", warm))
 if any(cold.values()):
     print(step_line("program, cold", cold))
+
+# The profile of start-up, which no run's load changes: kept beside this file.
+profile = os.path.join(os.path.dirname(os.path.abspath(__file__)), "startup_profile.md")
+if os.path.exists(profile):
+    print()
+    with open(profile) as f:
+        print(f.read().rstrip())

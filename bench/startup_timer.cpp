@@ -3,10 +3,15 @@
 // MGX_TRACE_STARTUP and by bench_floor), then ends the program and every
 // process it started (its process group) and waits until they are gone.
 //
-//   bench_startup_timer [--timeout SECONDS] -- PROGRAM [ARGS...]
+//   bench_startup_timer [--timeout SECONDS] [--pss-after MS] -- PROGRAM [ARGS...]
 //
 // Prints one line per step the program traced, "STEP MILLISECONDS" after the
-// exec, the last one "loaded"; exits 1 when no load was seen in time.
+// exec, the last one "loaded"; exits 1 when no load was seen in time. With
+// --pss-after, MS after the load it also prints "pss-kb KB" and
+// "processes COUNT": the proportional set size of the program and every
+// process it started (the engine's), and how many there were.
+#include "process_memory.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,19 +62,24 @@ void endGroup(pid_t group, pid_t child)
 
 int main(int argc, char** argv)
 {
+    const char* const usage = "usage: bench_startup_timer [--timeout SECONDS] [--pss-after MS] -- PROGRAM [ARGS...]\n";
     double timeout = 120;
+    int pssAfterMs = -1;
     int first = 1;
     while (first < argc && std::strcmp(argv[first], "--") != 0) {
         if (std::strcmp(argv[first], "--timeout") == 0 && first + 1 < argc) {
             timeout = std::atof(argv[first + 1]);
             first += 2;
+        } else if (std::strcmp(argv[first], "--pss-after") == 0 && first + 1 < argc) {
+            pssAfterMs = std::atoi(argv[first + 1]);
+            first += 2;
         } else {
-            std::fprintf(stderr, "usage: bench_startup_timer [--timeout SECONDS] -- PROGRAM [ARGS...]\n");
+            std::fputs(usage, stderr);
             return 2;
         }
     }
     if (first + 1 >= argc) {
-        std::fprintf(stderr, "usage: bench_startup_timer [--timeout SECONDS] -- PROGRAM [ARGS...]\n");
+        std::fputs(usage, stderr);
         return 2;
     }
 
@@ -116,11 +126,29 @@ int main(int argc, char** argv)
             }
         }
     }
+    long pssKb = -1;
+    int processes = 0;
+    if (loaded && pssAfterMs >= 0) {
+        // The program goes on writing to its pipe meanwhile: keep reading it.
+        const double measureAt = now() + pssAfterMs / 1000.0;
+        while (now() < measureAt) {
+            pollfd p{pipeFds[0], POLLIN, 0};
+            if (poll(&p, 1, 50) > 0) {
+                char buffer[4096];
+                if (read(pipeFds[0], buffer, sizeof buffer) <= 0)
+                    break;
+            }
+        }
+        pssKb = bench_tree_pss_kb(child);
+        processes = bench_tree_size(child);
+    }
     endGroup(child, child);
     close(pipeFds[0]);
 
     for (const auto& [step, ms] : steps)
         std::printf("%s %.1f\n", step.c_str(), ms);
+    if (pssKb >= 0)
+        std::printf("pss-kb %ld\nprocesses %d\n", pssKb, processes);
     if (!loaded) {
         std::fprintf(stderr, "bench_startup_timer: %s showed no loaded page within %.0f s\n", argv[first + 1],
                      timeout);

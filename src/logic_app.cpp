@@ -10,6 +10,8 @@
 #include "toolkit_language.h"
 #include "translations.h"
 
+#include "curl_library.h"
+#include "description_reader.h"
 #include "engine_startup.h"
 #include "interface_download.h"
 #include "logic_frame.h"
@@ -22,6 +24,7 @@
 #include "servers.h"
 #include "server_address_dialog.h"
 #include "startup_progress.h"
+#include "startup_trace.h"
 #include "webview_chromium3.h"
 #include "webview_factory_chromium.h"
 
@@ -30,6 +33,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/msgout.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
@@ -51,6 +55,7 @@ wxIMPLEMENT_APP_NO_MAIN(LogicApp);
 namespace {
 
 int firstRunStatus = 1;
+bool versionOnly = false;
 
 // Set before main runs: how long start-up has taken counts from here.
 const std::chrono::steady_clock::time_point processStarted = std::chrono::steady_clock::now();
@@ -133,18 +138,11 @@ void openNamedMutex()
     (void)fd; // held until the process ends
 }
 
-// With MGX_TRACE_STARTUP set, start-up steps and the first page's load are
-// written to stderr as "mgx-startup: STEP SECONDS" (CLOCK_MONOTONIC), so
-// that a benchmark can tell where the time goes.
-void traceStartup(const char* step)
-{
-    static const bool enabled = std::getenv("MGX_TRACE_STARTUP") != nullptr;
-    if (!enabled)
-        return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "mgx-startup: %s %ld.%06ld\n", step, static_cast<long>(now.tv_sec), now.tv_nsec / 1000);
-}
+// Where the parser's words go when only its verdict is wanted.
+class SilentOutput : public wxMessageOutput {
+protected:
+    void Output(const wxString&) override {}
+};
 
 void traceFirstLoad(wxWindow* frame)
 {
@@ -162,21 +160,59 @@ void traceFirstLoad(wxWindow* frame)
 
 } // namespace
 
-void LogicApp::OnInitCmdLine(wxCmdLineParser& parser)
+bool LogicApp::Initialize(int& argc, wxChar** argv)
 {
-    traceStartup("init");
-    installDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    const QuickAnswer quick = quickAnswer(argc, argv);
+    if (quick != QuickAnswer::None) {
+        // Nothing of this run will be shown in a window: what it has to say,
+        // the translation files' faults too, goes to the terminal.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        delete wxMessageOutput::Set(new wxMessageOutputStderr);
+    }
 
+    installDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
     // The language the user chose in the language dialog applies from the
-    // next start on: it must be known before the translations load.
+    // next start on: it must be known before the translations load, and
+    // before GTK starts, which reads the locale.
     wxString company, name;
     if (peekDescriptorNames(installDir + "/app.xml", company, name))
         currentLanguage = storedLanguage(company, name);
-    // GTK's dialogs, wxWidgets' texts and the engine speak it too: set
-    // before any dialog shows and before the engine starts its processes.
-    applyToolkitLanguage(currentLanguage);
-
+    applyLanguageEnvironment(currentLanguage);
     loadTranslations();
+    traceStartup("language");
+
+    if (quick != QuickAnswer::None) {
+        // Answered without the toolkit's display, which need not even exist.
+        // The parser tells a faulty command line as it would after start-up,
+        // in wxWidgets' words: its catalogs are read for the usage text only.
+        const auto parse = [&](bool tell) {
+            wxCmdLineParser parser(argc, argv);
+            OnInitCmdLine(parser);
+            if (!tell) {
+                SilentOutput silent;
+                wxMessageOutput* const terminal = wxMessageOutput::Set(&silent);
+                const int result = parser.Parse(false);
+                wxMessageOutput::Set(terminal);
+                return result;
+            }
+            const int result = parser.Parse(false);
+            parser.Usage(); // after the fault, if any
+            return result;
+        };
+        if (quick == QuickAnswer::Version && parse(false) == 0) {
+            std::printf("%s\n", static_cast<const char*>(versionText().utf8_str()));
+            versionOnly = true;
+        } else {
+            loadToolkitCatalogs(currentLanguage);
+            parse(true);
+        }
+        return false;
+    }
+    return wxApp::Initialize(argc, argv);
+}
+
+void LogicApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
     wxApp::OnInitCmdLine(parser);
     declareCommandLine(parser);
 }
@@ -189,8 +225,14 @@ bool LogicApp::OnCmdLineParsed(wxCmdLineParser& parser)
 
 bool LogicApp::OnInit()
 {
+    traceStartup("toolkit");
+    // The probe's and the download's library loads beside the engine's start;
+    // not beside the toolkit's, whose own loading of libraries (Mesa's, for
+    // GDK's OpenGL probe) it held up on the loader's lock.
+    loadCurlInBackground();
     if (!wxApp::OnInit())
         return false;
+    applyTextDirection(currentLanguage);
 
     changeDir(installDir);
     deleteEngineCache();
@@ -208,12 +250,27 @@ bool LogicApp::OnInit()
     }
     onlineMode = !serverMode;
 
+    // The engine's web process starts now, on the other processor, while
+    // the rest of start-up runs here: the settings, the stack, the interface
+    // download and the window. Its cache folder went just above; a first
+    // run shows no page.
+    if (!firstRun) {
+        if (!engineStarted)
+            startEngine();
+        warmUpEngine();
+    }
+    traceStartup("engine");
+
     SetVendorName(appCompany);
     SetAppName(appName);
     const wxString instanceName =
         appName.empty() ? wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetName() : appName;
     instanceChecker_ = std::make_unique<wxSingleInstanceChecker>();
     instanceChecker_->Create(instanceName + ".lock", runtimeDir());
+
+    // Needed from the first message box or dialog on, which come later.
+    loadToolkitCatalogs(currentLanguage);
+    traceStartup("catalogs");
 
     openSettings();
     chooseServerAddress();
@@ -251,12 +308,20 @@ bool LogicApp::OnInit()
 
     traceStartup("stack");
 
+    // The description is read into a ribbon on the download's thread too.
+    std::unique_ptr<DescriptionReading> reading;
     setServerAddressPrompt([&progress](wxString& address) {
         progress->hide();
         return askServerAddress(address);
     });
-    const bool connected = connectToServer([&progress](const std::function<bool()>& download) {
-        return progress->run(StartupStep::DownloadingInterface, download);
+    const bool connected = connectToServer([&](const std::function<bool()>& download) {
+        return progress->run(StartupStep::DownloadingInterface, [&] {
+            reading.reset();
+            if (!download())
+                return false;
+            reading = DescriptionReader::readDocument(interfaceDocument, debugMode, serverMode);
+            return true;
+        });
     });
     setServerAddressPrompt({});
     if (givenUp())
@@ -278,10 +343,9 @@ bool LogicApp::OnInit()
 
     traceStartup("interface");
 
-    // The engine starts its processes and loads the start page while the
-    // window and its ribbon are built; the first tab takes the page over.
-    if (!engineStarted)
-        startEngine();
+    // The start page is asked for now, in the web process started above: it
+    // loads while the window and its ribbon are built. Should it fail all the
+    // same, the first tab asks again.
     wxWebViewChromium::Preload(serverUrl());
     // A tab that cannot reach the server tells, on a server installation,
     // whether the local servers run.
@@ -290,7 +354,7 @@ bool LogicApp::OnInit()
             [] { return LocalServersState{databaseServerRuns(), localPortAccepts(webServerPort)}; });
     traceStartup("preload");
 
-    auto* frame = new LogicFrame(nullptr, appName);
+    auto* frame = new LogicFrame(nullptr, appName, std::move(reading));
     traceStartup("frame");
     progress.reset();
     traceFirstLoad(frame);
@@ -299,7 +363,6 @@ bool LogicApp::OnInit()
     openNamedMutex();
 
     wxWebView::RegisterFactory("wxWebViewChromium", wxSharedPtr<wxWebViewFactory>(new wxWebViewFactoryChromium));
-    traceStartup("factory");
 
     frame->addTab(wxString(), wxString(), true);
     traceStartup("tab");
@@ -312,6 +375,11 @@ bool LogicApp::OnInit()
 int firstRunExitStatus()
 {
     return firstRunStatus;
+}
+
+bool versionTold()
+{
+    return versionOnly;
 }
 
 int LogicApp::OnExit()

@@ -4,6 +4,7 @@
 #include "logic_app.h"
 
 #include "globals.h"
+#include "startup_trace.h"
 #include "toolkit_language.h"
 
 #include <langinfo.h>
@@ -34,7 +35,10 @@ void useUtf8CharacterType()
 
 int main(int argc, char** argv)
 {
+    mgx::traceStartup("main");
     useUtf8CharacterType();
     const int status = wxEntry(argc, argv);
+    if (mgx::versionTold())
+        return 0;
     return mgx::firstRun ? mgx::firstRunExitStatus() : status;
 }

@@ -39,6 +39,27 @@ void declareCommandLine(wxCmdLineParser& parser)
         const wxString description = wxString::FromUTF8(s.description);
         parser.AddSwitch(s.shortName, s.longName, s.translated ? translate(description) : description);
     }
+    parser.AddLongSwitch("version", "Version du programme");
+}
+
+QuickAnswer quickAnswer(int argc, const wxChar* const* argv)
+{
+    QuickAnswer answer = QuickAnswer::None;
+    for (int i = 1; i < argc; ++i) {
+        const wxString arg = argv[i];
+        if (arg == "--")
+            break; // what follows is parameters
+        if (arg == "-h" || arg == "--help")
+            return QuickAnswer::Usage; // the usage text says more than the version
+        if (arg == "--version")
+            answer = QuickAnswer::Version;
+    }
+    return answer;
+}
+
+wxString versionText()
+{
+    return "mgx " MGX_VERSION;
 }
 
 void evaluateCommandLine(const wxCmdLineParser& parser)

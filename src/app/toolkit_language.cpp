@@ -70,6 +70,13 @@ void replaceLcAllByCategories()
 
 void applyToolkitLanguage(const wxString& code)
 {
+    applyLanguageEnvironment(code);
+    loadToolkitCatalogs(code);
+    applyTextDirection(code);
+}
+
+void applyLanguageEnvironment(const wxString& code)
+{
     const ToolkitLanguage language = toolkitLanguage(code);
 
     // gettext (GTK, the engine) reads the message locale, then LANGUAGE, at
@@ -82,19 +89,25 @@ void applyToolkitLanguage(const wxString& code)
     setenv("LANGUAGE", language.gettextLanguages.c_str(), 1);
     if (!std::setlocale(LC_MESSAGES, locale.c_str()))
         std::setlocale(LC_MESSAGES, "C");
+}
 
+void loadToolkitCatalogs(const wxString& code)
+{
     // wxWidgets reads its own catalogs; none is found for English, nor for
     // a language Debian ships none of: those texts then stay English.
     auto* translations = new wxTranslations;
-    translations->SetLanguage(language.catalogLanguage);
+    translations->SetLanguage(toolkitLanguage(code).catalogLanguage);
     {
         wxLogNull quiet;
         translations->AddStdCatalog();
     }
     wxTranslations::Set(translations);
+}
 
+void applyTextDirection(const wxString& code)
+{
     // GTK chose the direction from the desktop's locale when it started.
-    gtk_widget_set_default_direction(language.rightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
+    gtk_widget_set_default_direction(toolkitLanguage(code).rightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
 }
 
 } // namespace mgx

@@ -37,7 +37,21 @@ void replaceLcAllByCategories();
 // Makes GTK's texts, wxWidgets' own texts and those of the engine's
 // processes follow code, and lays GTK's dialogs out right to left for
 // Arabic. Once, at start-up: before any dialog, and before the engine starts
-// its processes, which take the environment set here.
+// its processes, which take the environment set here. The three steps below,
+// in their order.
 void applyToolkitLanguage(const wxString& code);
+
+// The message locale and LANGUAGE of the process and of the processes it
+// starts. Before the toolkit starts, while no other thread reads the
+// environment: GTK reads the locale when it starts.
+void applyLanguageEnvironment(const wxString& code);
+
+// wxWidgets' catalogs of its own texts (message box captions, the usage
+// text). Reading them takes some time: start-up does it once the engine's
+// processes are on their way.
+void loadToolkitCatalogs(const wxString& code);
+
+// GTK's default text direction; the toolkit must be up.
+void applyTextDirection(const wxString& code);
 
 } // namespace mgx

@@ -254,12 +254,20 @@ using BrowsePolicy = std::function<bool(const BrowserRef&, const wxString& url, 
 // Starts a browser loading url before anything shows it, so that the
 // engine's processes start and the page loads while the window is still
 // being built. The next createBrowser takes it over when it asks for the
-// same url and settings: its client then receives OnAfterCreated and what
-// the browser reported so far, in order. Any other createBrowser, and
+// same url and settings and the page did not fail to load: its client then
+// receives OnAfterCreated and what the browser reported so far, in order. Any other createBrowser, and
 // shutdown(), close it unused. Nothing happens when the engine is not running.
 // Until it is taken over, beforeBrowse decides what its main frame may show
 // (everything, when empty).
 void preloadBrowser(const wxString& url, const BrowserSettings& settings, BrowsePolicy beforeBrowse = {});
+
+// Starts a web process before any page is asked for, so that it starts while
+// the program does the rest of its start-up: a hidden view of an empty
+// document. The next browser that would start a web process of its own
+// shares that one instead (the view then goes), as later ones share it with
+// that browser. Nothing happens when the engine is not running or such a
+// process waits already.
+void warmUp();
 
 using ScriptCallback = std::function<void(bool ok, const wxString& result)>;
 using PdfPrintCallback = std::function<void(const wxString& path, bool ok)>;

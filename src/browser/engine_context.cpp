@@ -78,6 +78,10 @@ BrowserRef newBrowser(const ClientRef& client, const BrowserSettings& browserSet
     WebKitUserContentManager* contentManager = newContentManager();
     std::vector<std::weak_ptr<Browser>>* group = nullptr;
     WebKitWebView* related = relatedViewFor(group);
+    // The first browser takes over the web process that warmUp started.
+    WebKitWebView* const warm = related ? nullptr : warmView();
+    if (warm)
+        related = warm;
     auto* view = related
         ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW,
               "related-view", related,
@@ -90,6 +94,8 @@ BrowserRef newBrowser(const ClientRef& client, const BrowserSettings& browserSet
               "user-content-manager", contentManager,
               nullptr));
     g_object_unref(settings);
+    if (warm)
+        closeWarmView();
 
     BrowserRef browser = adopt(view, contentManager, client, ClientRef());
     if (!group)
@@ -173,6 +179,7 @@ void shutdown()
         return;
     e.running = false;
     closePreload();
+    closeWarmView();
     e.app.reset();
     // Views still open keep the context until they go; its processes end with it.
     g_object_unref(e.context);

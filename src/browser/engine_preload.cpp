@@ -3,6 +3,8 @@
 
 #include "engine_private.h"
 
+#include <utility>
+
 namespace mgx::engine::detail {
 
 // Serves a preloaded browser until a client takes it over: keeps what the
@@ -98,6 +100,19 @@ private:
 };
 
 
+WebKitWebView* warmView()
+{
+    return state().warmView;
+}
+
+void closeWarmView()
+{
+    if (WebKitWebView* view = std::exchange(state().warmView, nullptr)) {
+        gtk_widget_destroy(GTK_WIDGET(view));
+        g_object_unref(view);
+    }
+}
+
 void closePreload()
 {
     std::unique_ptr<Preload> preload = std::move(state().preload);
@@ -110,8 +125,10 @@ bool takeOverPreload(const ClientRef& client, const wxString& url, const Browser
     EngineState& e = state();
     if (!e.preload)
         return false;
+    // A page that could not be loaded is asked for again: the preload may
+    // have gone out before the server answered.
     if (e.preload->url != url || e.preload->settings.fileAccessFromFileUrls != settings.fileAccessFromFileUrls
-        || e.preload->browser->IsClosed()) {
+        || e.preload->browser->IsClosed() || BrowserAccess::loadFailed(*e.preload->browser)) {
         closePreload();
         return false;
     }
@@ -127,6 +144,17 @@ bool takeOverPreload(const ClientRef& client, const wxString& url, const Browser
 namespace mgx::engine {
 
 using namespace detail;
+
+void warmUp()
+{
+    EngineState& e = state();
+    if (!e.running || e.warmView)
+        return;
+    // WebKit starts a web process at a view's first load, not before.
+    e.warmView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, nullptr));
+    g_object_ref_sink(e.warmView);
+    webkit_web_view_load_html(e.warmView, "", nullptr);
+}
 
 void preloadBrowser(const wxString& url, const BrowserSettings& settings, BrowsePolicy beforeBrowse)
 {

@@ -72,6 +72,9 @@ struct EngineState {
     int nextId = 1;
     wxString userAgent;
     std::unique_ptr<Preload> preload;
+    // The view of warmUp (referenced) until the first browser takes its web
+    // process over.
+    WebKitWebView* warmView = nullptr;
     // Browsers that share a web process, each group's first one made
     // unrelated, the others related to a member.
     std::vector<std::vector<std::weak_ptr<Browser>>> processGroups;
@@ -138,6 +141,10 @@ BrowserRef newBrowser(const ClientRef& client, const BrowserSettings& settings);
 
 // Closes the preloaded browser, if any.
 void closePreload();
+// The view of warmUp, to relate the first browser to; null when none.
+WebKitWebView* warmView();
+// Lets the view of warmUp go, once a browser shares its web process.
+void closeWarmView();
 // Hands the preloaded browser to client when it is the browser asked for
 // (true); else closes it.
 bool takeOverPreload(const ClientRef& client, const wxString& url, const BrowserSettings& settings);

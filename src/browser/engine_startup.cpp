@@ -29,6 +29,11 @@ bool startEngine()
     return true;
 }
 
+void warmUpEngine()
+{
+    engine::warmUp();
+}
+
 void shutdownEngine()
 {
     engine::shutdown();

@@ -10,6 +10,10 @@ namespace mgx {
 // currentLanguage are known and before the first web view.
 bool startEngine();
 
+// Has the engine start a web process now, before any page is asked for, so
+// that it starts while the rest of start-up runs; the first view takes it.
+void warmUpEngine();
+
 // Lets the engine go; nothing happens when it never started. Pages still
 // loading are not waited for.
 void shutdownEngine();

@@ -1,8 +1,8 @@
 #include "http_get.h"
 
+#include "curl_library.h"
 #include "proxy_environment.h"
 
-#include <curl/curl.h>
 #include <wx/log.h>
 
 #include <atomic>
@@ -47,12 +47,6 @@ size_t collect(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-void initialiseCurlOnce()
-{
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)done;
-}
-
 } // namespace
 
 TransferTimeouts transferTimeouts() { return currentTimeouts; }
@@ -73,39 +67,41 @@ HttpResponse httpGet(const wxString& url, std::optional<std::size_t> keepBodyUpT
     const ProxyEnvironment proxy = proxyEnvironment();
     const std::string proxyUrl = proxyFor(url, proxy);
     const std::string bypass = joinedBypass(proxy);
-    initialiseCurlOnce();
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    const CurlLibrary* lib = curlLibrary();
+    if (!lib)
+        return response;
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(lib->easyInit(), lib->easyCleanup);
     if (!curl)
         return response;
 
     Sink sink{keepBodyUpTo, {}, false};
     char error[CURL_ERROR_SIZE] = "";
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, static_cast<const char*>(url.utf8_str()));
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easySetopt(h, CURLOPT_URL, static_cast<const char*>(url.utf8_str()));
+    lib->easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     // Set either way, so that curl's own reading of the environment (which
     // differs in details) never applies.
-    curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
-    curl_easy_setopt(h, CURLOPT_NOPROXY, bypass.c_str());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L); // time-outs without SIGALRM: other threads run beside us
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress);
+    lib->easySetopt(h, CURLOPT_PROXY, proxyUrl.c_str());
+    lib->easySetopt(h, CURLOPT_NOPROXY, bypass.c_str());
+    lib->easySetopt(h, CURLOPT_NOSIGNAL, 1L); // time-outs without SIGALRM: other threads run beside us
+    lib->easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+    lib->easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
+    lib->easySetopt(h, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(h, CURLOPT_XFERINFOFUNCTION, progress);
     if (keepBodyUpTo) // refuses an announced oversize body before it arrives
-        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(*keepBodyUpTo));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+        lib->easySetopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(*keepBodyUpTo));
+    lib->easySetopt(h, CURLOPT_WRITEFUNCTION, collect);
+    lib->easySetopt(h, CURLOPT_WRITEDATA, &sink);
+    lib->easySetopt(h, CURLOPT_ERRORBUFFER, error);
 
-    const CURLcode result = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+    const CURLcode result = lib->easyPerform(h);
+    lib->easyGetinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
     response.transferred = result == CURLE_OK && !sink.overrun;
     response.tooLarge = sink.overrun || result == CURLE_FILESIZE_EXCEEDED;
     response.untrustedCertificate = result == CURLE_PEER_FAILED_VERIFICATION;
     if (!response.transferred)
-        wxLogTrace("mgx-http", "GET %s: %s", url, wxString::FromUTF8(*error ? error : curl_easy_strerror(result)));
+        wxLogTrace("mgx-http", "GET %s: %s", url, wxString::FromUTF8(*error ? error : lib->easyStrerror(result)));
     response.body = std::move(sink.body);
     return response;
 }

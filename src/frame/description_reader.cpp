@@ -51,6 +51,24 @@ std::unique_ptr<DescriptionReading> DescriptionReader::readNow(const std::string
     return readOne(Job{0, bytes, debug, server}, never);
 }
 
+std::unique_ptr<DescriptionReading> DescriptionReader::readDocument(const wxXmlDocument& doc, bool debug, bool server)
+{
+    auto reading = std::make_unique<DescriptionReading>();
+    const wxXmlNode* ui = findInterfaceUi(doc.GetRoot());
+    if (!ui) {
+        reading->outcome = doc.GetRoot() ? DescriptionReading::Outcome::NoInterface
+                                         : DescriptionReading::Outcome::NotADocument;
+        return reading;
+    }
+    RibbonReadSettings settings;
+    settings.debug = debug;
+    settings.server = server;
+    settings.numbered = &reading->controls;
+    reading->model = readRibbon(ui, settings);
+    reading->outcome = DescriptionReading::Outcome::Read;
+    return reading;
+}
+
 void DescriptionReader::run()
 {
     // Below the GUI thread: on a busy machine the window comes first.

@@ -15,6 +15,8 @@
 
 #include <wx/string.h>
 
+class wxXmlDocument;
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -60,6 +62,11 @@ public:
 
     // What the reader's thread does with the bytes, done by the caller.
     static std::unique_ptr<DescriptionReading> readNow(const std::string& bytes, bool debug, bool server);
+
+    // The same for a description parsed already, on any thread; the
+    // reading's text is left empty. Start-up reads the description it
+    // downloads on the download's thread.
+    static std::unique_ptr<DescriptionReading> readDocument(const wxXmlDocument& doc, bool debug, bool server);
 
 private:
     struct Job {

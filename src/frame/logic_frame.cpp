@@ -14,6 +14,7 @@
 #include "private_folder.h"
 #include "ribbon_hover.h"
 #include "shell_accessibility.h"
+#include "ribbon_model.h"
 #include "tab_art.h"
 
 #include <wx/aui/auibook.h>
@@ -53,7 +54,9 @@ wxBEGIN_EVENT_TABLE(LogicFrame, wxFrame)
     EVT_AUINOTEBOOK_PAGE_CLOSED(wxID_ANY, LogicFrame::onPageClosed)
 wxEND_EVENT_TABLE()
 
-LogicFrame::LogicFrame(wxWindow* parent, const wxString& title)
+LogicFrame::LogicFrame(wxWindow* parent, const wxString& title) : LogicFrame(parent, title, nullptr) {}
+
+LogicFrame::LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<DescriptionReading> firstReading)
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame")
 {
     // Arabic reads right to left; set before any child exists so that the
@@ -99,7 +102,7 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title)
     Bind(wxEVT_CHAR_HOOK, &FrameKeyboard::onCharHook, keyboard.get());
     Bind(wxEVT_ACTIVATE, &FrameKeyboard::onActivate, keyboard.get());
     reportKeyboardFocusToScreenReaders(notebook);
-    setupDefaultUI();
+    setupDefaultUI(std::move(firstReading));
 }
 
 LogicFrame::~LogicFrame()
@@ -127,8 +130,14 @@ void LogicFrame::colourDockArt()
     art->SetColour(wxAUI_DOCKART_GRIPPER_COLOUR, wxColour(150, 200, 250));
 }
 
-bool LogicFrame::setupDefaultUI()
+bool LogicFrame::setupDefaultUI(std::unique_ptr<DescriptionReading> firstReading)
 {
+    if (interfaceDocument.GetRoot() && firstReading && firstReading->outcome == DescriptionReading::Outcome::Read) {
+        numberControls(firstReading->model, firstReading->controls);
+        applyRibbon(std::move(firstReading->model));
+        currentInterface = interfaceText;
+        return true;
+    }
     if (interfaceDocument.GetRoot())
         return setupUI(interfaceText);
     wxLogMessage("%s", "Fichier de configuration invalide.");

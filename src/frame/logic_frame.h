@@ -44,13 +44,17 @@ public:
     using CommandMap = std::unordered_map<int, wxString>;
 
     LogicFrame(wxWindow* parent, const wxString& title);
+    // firstReading: the description downloaded at start-up, read already
+    // (DescriptionReader::readDocument); null reads interfaceText here.
+    LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<DescriptionReading> firstReading);
     ~LogicFrame() override;
 
     // The caption keeps the title given at construction.
     void SetTitle(const wxString& title) override;
 
-    // Applies the description downloaded at start-up.
-    bool setupDefaultUI();
+    // Applies the description downloaded at start-up, from firstReading when
+    // it holds the reading of a ribbon.
+    bool setupDefaultUI(std::unique_ptr<DescriptionReading> firstReading = nullptr);
 
     // Interface descriptions (ribbon_loader.cpp).
     bool setupUI(const wxString& text);

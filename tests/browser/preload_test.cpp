@@ -1,12 +1,21 @@
 // The start page loaded before the window exists, and web processes shared
 // by several tabs.
 #include "browser_environment.h"
+#include "engine_startup.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include <set>
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <set>
+#include <thread>
 
 namespace mgx::test {
 
@@ -19,6 +28,91 @@ int requestsOf(FixtureServer& server, const wxString& path)
         count += line.BeforeFirst('\t') == path;
     return count;
 }
+
+// WebKitWebProcess processes whose parent chain leads to this process.
+std::set<int> webProcesses()
+{
+    std::set<int> found;
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = proc ? readdir(proc) : nullptr) {
+        const int pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("WebKitWebProces", 0) != 0)
+            continue;
+        for (int ancestor = pid; ancestor > 1;) {
+            std::ifstream stat("/proc/" + std::to_string(ancestor) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos)
+                break;
+            ancestor = std::atoi(line.c_str() + close + 4); // ") S ppid"
+            if (ancestor == getpid()) {
+                found.insert(pid);
+                break;
+            }
+        }
+    }
+    if (proc)
+        closedir(proc);
+    return found;
+}
+
+// A port of 127.0.0.1 that refuses connections until answer() is called;
+// from then on it answers every request with a page titled "answered".
+class LateServer {
+public:
+    LateServer()
+    {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~LateServer()
+    {
+        stop_ = true;
+        shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable())
+            thread_.join();
+        close(fd_);
+    }
+    wxString url(const char* path) const { return wxString::Format("http://127.0.0.1:%d%s", port_, path); }
+    int requests() const { return requests_; }
+    void answer()
+    {
+        listen(fd_, 8);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                const int client = accept(fd_, nullptr, nullptr);
+                if (client < 0)
+                    return;
+                char buffer[4096];
+                if (read(client, buffer, sizeof buffer) > 0)
+                    ++requests_;
+                const char reply[] = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
+                                     "<html><head><title>answered</title></head><body>answered</body></html>";
+                (void)!write(client, reply, sizeof reply - 1);
+                close(client);
+            }
+        });
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> requests_{0};
+    std::thread thread_;
+};
 
 class PreloadTest : public testing::Test {
 protected:
@@ -73,6 +167,50 @@ TEST_F(PreloadTest, AnotherAddressLeavesThePreloadedPageUnused)
     ASSERT_TRUE(pumpUntil([&] { return events.count(wxEVT_WEBVIEW_LOADED) == 1; }));
     EXPECT_TRUE(view->GetCurrentURL().EndsWith("/c.html?other=1"));
     EXPECT_EQ(requestsOf(server(), "/c.html?other=1"), 1);
+}
+
+// The start page may be asked for before the server answers: a preload that
+// failed is not taken over, the view asks again.
+TEST_F(PreloadTest, APreloadThatFailedIsAskedForAgain)
+{
+    LateServer late;
+    const wxString url = late.url("/start");
+    wxWebViewChromium::Preload(url);
+    pumpFor(1500); // refused by now
+    late.answer();
+    wxWebViewChromium* view = newView(url);
+    EventRecorder events(view);
+    // Taken over, the failed load would have shown its error and no page.
+    ASSERT_TRUE(pumpUntil([&] { return events.count(wxEVT_WEBVIEW_LOADED) == 1; }));
+    EXPECT_TRUE(pumpUntil([&] { return view->GetCurrentTitle() == "answered"; }));
+    EXPECT_EQ(events.count(wxEVT_WEBVIEW_ERROR), 0);
+    EXPECT_EQ(late.requests(), 1);
+}
+
+// A web process started before any page is asked for serves the next view
+// that needs a process of its own: no second one is started for it.
+TEST_F(PreloadTest, TheWarmedUpWebProcessServesTheNextView)
+{
+    const std::set<int> before = webProcesses();
+    warmUpEngine();
+    std::set<int> warmed;
+    ASSERT_TRUE(pumpUntil([&] {
+        warmed.clear();
+        for (int pid : webProcesses())
+            if (!before.count(pid))
+                warmed.insert(pid);
+        return !warmed.empty();
+    }));
+    ASSERT_EQ(warmed.size(), 1u);
+
+    wxWebViewChromium* view = newView(server().url("/a.html?warm=1"));
+    EventRecorder events(view);
+    ASSERT_TRUE(pumpUntil([&] { return events.count(wxEVT_WEBVIEW_LOADED) == 1; }));
+    std::set<int> added;
+    for (int pid : webProcesses())
+        if (!before.count(pid))
+            added.insert(pid);
+    EXPECT_EQ(added, warmed);
 }
 
 // Tabs share web processes, a few to a process, so that one crashing page

@@ -331,5 +331,50 @@ TEST(FirstRun, OneThatCannotDownloadEndsWithAFailureStatus)
         << mgx.describe();
 }
 
+// The usage text and the version need no display: they are answered before
+// the toolkit starts, in the language the user chose, and a faulty switch
+// beside "--help" is told first, as after start-up.
+TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)
+{
+    DemoInstall client(DemoInstall::Kind::Client);
+    struct Case {
+        std::vector<std::string> args;
+        const char* storedLocale; // nullptr: none stored (French)
+        int status;
+        std::vector<const char*> inOrder; // in stderr, one after the other
+        const char* out;                  // the start of stdout
+    } cases[] = {
+        {{"--version"}, nullptr, 0, {}, "mgx "},
+        {{"--help"}, nullptr, 255, {"Utilisation", "Gestion de la trésorerie", "--firstrun", "--version"}, ""},
+        {{"-c", "--help"}, "en_US", 255, {"Usage", "--firstrun", "--version"}, ""},
+        {{"-x", "--help"}, nullptr, 255, {"x", "Utilisation", "--firstrun"}, ""},
+        {{"-x", "--version"}, nullptr, 255, {"x", "Utilisation"}, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        UserProfile profile(client.scratch("user-" + std::to_string(++n)));
+        if (c.storedLocale)
+            profile.writeSettings(client, std::string("locale=") + c.storedLocale + "\n");
+        Environment environment = profile.environment();
+        environment["DISPLAY"] = "";
+        environment["WAYLAND_DISPLAY"] = "";
+        std::vector<std::string> argv = {client.path("mgx")};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const CommandResult result = runCommand(argv, environment, 30000ms);
+        const std::string context = c.args.front() + " " + c.args.back() + "\n" + result.err;
+        EXPECT_EQ(result.exitCode, c.status) << context;
+        EXPECT_EQ(result.out.rfind(c.out, 0), 0u) << result.out;
+        if (std::string(c.out).empty())
+            EXPECT_EQ(result.out, "") << context;
+        size_t at = 0;
+        for (const char* text : c.inOrder) {
+            at = result.err.find(text, at);
+            ASSERT_NE(at, std::string::npos) << text << " in " << context;
+        }
+        EXPECT_EQ(result.err.find("GTK"), std::string::npos) << context;
+        EXPECT_EQ(result.err.find("display"), std::string::npos) << context;
+    }
+}
+
 } // namespace
 } // namespace mgx::e2e

@@ -1,4 +1,5 @@
 // The main window itself: construction, colours, layout, title, closing.
+#include "description_reader.h"
 #include "download_events.h"
 #include "frame_fixture.h"
 #include "tab_art.h"
@@ -7,6 +8,9 @@
 #include <wx/aui/dockart.h>
 #include <wx/ribbon/bar.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
+#include <thread>
 
 using namespace mgx;
 using mgx::test::destroyNow;
@@ -141,6 +145,52 @@ TEST_F(FrameTest, StartUpDescriptionBuildsTheRibbonAboveTheNotebook)
     EXPECT_EQ(ribbon.width, frame->getContentPanel()->GetClientSize().x);
     EXPECT_EQ(notebook.width, ribbon.width);
     EXPECT_EQ(notebook.GetBottom(), frame->getContentPanel()->GetClientSize().y - 1);
+}
+
+// Start-up reads the description it downloads into a ribbon on the
+// download's thread; the frame built from that reading is the one built
+// from the text, faults reported alike.
+TEST_F(FrameTest, TheStartUpReadingBuildsTheRibbonTheTextWould)
+{
+    struct Built {
+        std::vector<wxString> pages, commands;
+        std::vector<wxString> errors;
+        wxString interface;
+    };
+    const auto built = [this] {
+        Built b;
+        for (size_t i = 0; i < frame->getRibbon()->GetPageCount(); ++i)
+            b.pages.push_back(frame->getRibbon()->GetPage(i)->GetLabel());
+        for (const auto& [id, command] : frame->getCommandMap())
+            b.commands.push_back(command);
+        std::sort(b.commands.begin(), b.commands.end());
+        b.errors = log.errors();
+        b.interface = frame->getCurrentInterface();
+        return b;
+    };
+    for (const char* fixture : {"example.xml", "faults.xml"}) {
+        const wxString text = fixtureText(fixture);
+        log.clear();
+        makeFrame(text);
+        ASSERT_NE(frame->getRibbon(), nullptr) << fixture;
+        const Built fromText = built();
+        destroyNow(frame);
+
+        log.clear();
+        std::unique_ptr<DescriptionReading> reading;
+        std::thread([&] { reading = DescriptionReader::readDocument(interfaceDocument, false, false); }).join();
+        frame = new LogicFrame(nullptr, wxString(), std::move(reading));
+        ASSERT_NE(frame->getRibbon(), nullptr) << fixture;
+        const Built fromReading = built();
+        destroyNow(frame);
+
+        EXPECT_EQ(fromReading.pages, fromText.pages) << fixture;
+        EXPECT_EQ(fromReading.commands, fromText.commands) << fixture;
+        EXPECT_EQ(fromReading.errors, fromText.errors) << fixture;
+        EXPECT_EQ(fromReading.interface, text) << fixture;
+        if (std::string(fixture) == "faults.xml")
+            EXPECT_FALSE(fromText.errors.empty()); // the comparison covers faults
+    }
 }
 
 TEST_F(FrameTest, TitleNeverChanges)
