@@ -19,6 +19,7 @@
 #include "picture.h"
 #include "reconnection.h"
 #include "process.h"
+#include "sandbox_check.h"
 #include "http_get.h"
 #include "server_connection.h"
 #include "servers.h"
@@ -208,6 +209,8 @@ bool LogicApp::Initialize(int& argc, wxChar** argv)
         }
         return false;
     }
+    // bwrap is tried while GTK starts; the engine waits for the answer.
+    checkSandboxAhead();
     return wxApp::Initialize(argc, argv);
 }
 

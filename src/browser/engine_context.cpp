@@ -128,7 +128,7 @@ bool initialize(const Settings& settings, std::shared_ptr<App> app)
     // Pages of any site run in the web processes: each in a sandbox of its
     // own, turned on before the first one starts. Where bwrap cannot work,
     // WebKit would abort the program at the first page instead.
-    const SandboxCheck sandbox = checkSandbox();
+    const SandboxCheck sandbox = sandboxCheckResult();
     if (sandbox.available)
         webkit_web_context_set_sandbox_enabled(e.context, TRUE);
     e.sandbox = SandboxStatus{sandbox.available, sandbox.reason};

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -108,6 +109,29 @@ SandboxCheck checkSandbox(const std::string& bwrapPath)
     const std::string said = firstLine(errors);
     check.reason = "bubblewrap cannot make the sandbox here" + (said.empty() ? std::string() : ": " + said);
     return check;
+}
+
+namespace {
+
+std::future<SandboxCheck>& checkAhead()
+{
+    static std::future<SandboxCheck> check;
+    return check;
+}
+
+} // namespace
+
+void checkSandboxAhead()
+{
+    std::future<SandboxCheck>& check = checkAhead();
+    if (!check.valid())
+        check = std::async(std::launch::async, [] { return checkSandbox(); });
+}
+
+SandboxCheck sandboxCheckResult()
+{
+    std::future<SandboxCheck>& check = checkAhead();
+    return check.valid() ? check.get() : checkSandbox();
 }
 
 } // namespace mgx

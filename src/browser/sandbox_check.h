@@ -24,4 +24,10 @@ inline const char* const webkitBwrapPath = "/usr/bin/bwrap";
 // means no sandbox.
 SandboxCheck checkSandbox(const std::string& bwrapPath = webkitBwrapPath);
 
+// Starts checkSandbox() on a thread of its own, so that bwrap runs while the
+// toolkit starts; sandboxCheckResult() then waits for its answer. Without a
+// check started ahead, sandboxCheckResult() checks there and then.
+void checkSandboxAhead();
+SandboxCheck sandboxCheckResult();
+
 } // namespace mgx

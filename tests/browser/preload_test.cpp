@@ -1,19 +1,19 @@
 // The start page loaded before the window exists, and web processes shared
 // by several tabs.
 #include "browser_environment.h"
+#include "browser_test_support.h"
 #include "engine_startup.h"
+#include "origins.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <fstream>
 #include <set>
 #include <thread>
 
@@ -27,39 +27,6 @@ int requestsOf(FixtureServer& server, const wxString& path)
     for (const wxString& line : server.requests())
         count += line.BeforeFirst('\t') == path;
     return count;
-}
-
-// WebKitWebProcess processes whose parent chain leads to this process.
-std::set<int> webProcesses()
-{
-    std::set<int> found;
-    DIR* proc = opendir("/proc");
-    while (dirent* entry = proc ? readdir(proc) : nullptr) {
-        const int pid = std::atoi(entry->d_name);
-        if (pid <= 0)
-            continue;
-        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.rfind("WebKitWebProces", 0) != 0)
-            continue;
-        for (int ancestor = pid; ancestor > 1;) {
-            std::ifstream stat("/proc/" + std::to_string(ancestor) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            const size_t close = line.rfind(')');
-            if (close == std::string::npos)
-                break;
-            ancestor = std::atoi(line.c_str() + close + 4); // ") S ppid"
-            if (ancestor == getpid()) {
-                found.insert(pid);
-                break;
-            }
-        }
-    }
-    if (proc)
-        closedir(proc);
-    return found;
 }
 
 // A port of 127.0.0.1 that refuses connections until answer() is called;
@@ -175,6 +142,13 @@ TEST_F(PreloadTest, APreloadThatFailedIsAskedForAgain)
 {
     LateServer late;
     const wxString url = late.url("/start");
+    // The late server stands for the server the shell connected to.
+    const OriginRules savedOrigins = trustedOrigins;
+    trustedOrigins.setServer(late.url("/"));
+    struct Restore {
+        const OriginRules& saved;
+        ~Restore() { trustedOrigins = saved; }
+    } restore{savedOrigins};
     wxWebViewChromium::Preload(url);
     pumpFor(1500); // refused by now
     late.answer();

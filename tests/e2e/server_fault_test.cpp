@@ -76,6 +76,22 @@ void killFamily(pid_t pid)
     ::kill(pid, SIGKILL);
 }
 
+// The shell's page of a server that cannot be reached, by its background,
+// within 20 s; the last screenshot stays at shot.
+bool showsTheAwayPage(const MgxRun& mgx, const std::string& shot)
+{
+    return waitUntil(
+        [&] {
+            if (!desktop().screenshot(mgx.frame(), shot))
+                return false;
+            const std::optional<ScreenImage> image = ScreenImage::load(shot);
+            const Rgb p = image ? image->pixel(layout::pageBlank.x, layout::pageBlank.y) : Rgb{};
+            const Rgb& away = layout::awayPageBackground;
+            return std::abs(p.r - away.r) < 6 && std::abs(p.g - away.g) < 6 && std::abs(p.b - away.b) < 6;
+        },
+        20000ms, 500ms);
+}
+
 TEST(WebServerKilled, TabsSayTheServerIsAwayAndStartServerBringsItBack)
 {
     DemoInstall install(DemoInstall::Kind::Server);
@@ -95,16 +111,7 @@ TEST(WebServerKilled, TabsSayTheServerIsAwayAndStartServerBringsItBack)
     ASSERT_TRUE(desktop().focus(mgx.frame()));
     ASSERT_TRUE(desktop().key("ctrl+n"));
     const std::string shot = Session::screenshotPath("error-page");
-    const bool shown = waitUntil(
-        [&] {
-            if (!desktop().screenshot(mgx.frame(), shot))
-                return false;
-            const std::optional<ScreenImage> image = ScreenImage::load(shot);
-            const Rgb p = image ? image->pixel(layout::pageBlank.x, layout::pageBlank.y) : Rgb{};
-            const Rgb& away = layout::awayPageBackground;
-            return std::abs(p.r - away.r) < 6 && std::abs(p.g - away.g) < 6 && std::abs(p.b - away.b) < 6;
-        },
-        20000ms, 500ms);
+    const bool shown = showsTheAwayPage(mgx, shot);
     EXPECT_TRUE(shown) << "no error page: " << shot;
 
     // The shell goes on: its ribbon starts the servers again.
@@ -168,16 +175,7 @@ TEST(WebServerKilled, ThePageOfTheTabStartsTheServersAndTheTabComesBack)
     ASSERT_TRUE(desktop().focus(mgx.frame()));
     ASSERT_TRUE(desktop().key("F5"));
     const std::string shot = Session::screenshotPath("away");
-    const bool shown = waitUntil(
-        [&] {
-            if (!desktop().screenshot(mgx.frame(), shot))
-                return false;
-            const std::optional<ScreenImage> image = ScreenImage::load(shot);
-            const Rgb p = image ? image->pixel(layout::pageBlank.x, layout::pageBlank.y) : Rgb{};
-            const Rgb& away = layout::awayPageBackground;
-            return std::abs(p.r - away.r) < 6 && std::abs(p.g - away.g) < 6 && std::abs(p.b - away.b) < 6;
-        },
-        20000ms, 500ms);
+    const bool shown = showsTheAwayPage(mgx, shot);
     ASSERT_TRUE(shown) << "no page of the server away: " << shot;
 
     const size_t mark = log.mark();

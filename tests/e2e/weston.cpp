@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -69,6 +70,59 @@ Weston::Weston(const std::string& display, const std::string& scratch)
     const bool shell = waitUntil([&] { return log().find("launching '") != std::string::npos; }, 10000ms, 50ms);
     if (!shell)
         throw std::runtime_error("weston's shell did not start\n" + log());
+    alignPointer(Desktop(display));
+}
+
+void Weston::alignPointer(const Desktop& desktop) const
+{
+    // The output's X window, full-screen: only then does all of the X
+    // pointer's motion reach the compositor. (xdotool's search by name does
+    // not see it: its title is in _NET_WM_NAME only.)
+    const std::string size = std::to_string(width) + "x" + std::to_string(height) + "+0+0";
+    const bool covering = waitUntil(
+        [&] {
+            std::istringstream tree(desktop.tree());
+            for (std::string line; std::getline(tree, line);)
+                if (line.find("\"Weston Compositor - screen0\"") != std::string::npos &&
+                    line.find(" " + size + " ") != std::string::npos)
+                    return true;
+            return false;
+        },
+        10000ms, 50ms);
+    if (!covering)
+        throw std::runtime_error("weston's output does not cover the screen\n" + desktop.tree());
+    // The X11 back end moves its pointer by the X pointer's steps and learns
+    // where the X pointer is only when it enters the window. The window came
+    // up under the pointer, so the two start apart (weston's at the output's
+    // corner, the X one in the middle of the screen), and every step that
+    // weston stops at its output's edge moves them further apart: clicks
+    // would land off their mark. A sweep to the far corner and back to the
+    // origin takes weston's pointer against its own edge, there where the X
+    // one is; from then on they move as one.
+    const int cx = width / 2, cy = height / 2;
+    if (!desktop.movePointer(width - 1, height - 1) || !desktop.movePointer(0, 0) || !desktop.movePointer(cx, cy))
+        throw std::runtime_error("xdotool could not move the pointer");
+    // The shell's background then shows its cursor at the pointer: the
+    // cursor's picture holds the pointer's spot, near its top-left corner.
+    const auto atCentre = [&](const WaylandView& v) {
+        const Geometry& g = v.geometry;
+        return v.role == "wl_pointer-cursor" && g.x <= cx && g.y <= cy && g.x + g.width > cx &&
+               g.y + g.height > cy && g.x > cx - 32 && g.y > cy - 32;
+    };
+    const bool together = waitUntil(
+        [&] {
+            const std::vector<WaylandView> shown = views();
+            return std::any_of(shown.begin(), shown.end(), atCentre);
+        },
+        10000ms, 100ms);
+    if (!together) {
+        std::string shown;
+        for (const WaylandView& v : views())
+            shown += v.role + " " + v.description + " at " + std::to_string(v.geometry.x) + "," +
+                     std::to_string(v.geometry.y) + "\n";
+        throw std::runtime_error("weston's pointer is not where the X pointer is (" + std::to_string(cx) + "," +
+                                 std::to_string(cy) + ")\n" + shown);
+    }
 }
 
 Weston::~Weston() = default; // ChildProcess ends it

@@ -2,7 +2,8 @@
 // A Wayland compositor (Debian's weston) on the test's X server: its X11
 // back end shows the compositor's one output as a full-screen X window, so
 // that its pictures are taken as screenshots of the X screen and xdotool's
-// keys and clicks reach the Wayland client under them. The program is then
+// keys and clicks reach the Wayland client under them (its pointer is
+// brought to the X pointer at start, see alignPointer). The program is then
 // run as a Wayland client (GDK_BACKEND=wayland) with environment().
 
 #include "child_process.h"
@@ -33,7 +34,8 @@ public:
     Weston& operator=(const Weston&) = delete;
 
     pid_t pid() const { return process_->pid(); }
-    // What a client needs to find the compositor (the socket by its full path).
+    // What a client needs to find the compositor (its socket by name, in its
+    // runtime folder).
     Environment environment() const;
     // Its log, for failure messages.
     std::string log() const;
@@ -46,6 +48,10 @@ public:
     static constexpr int height = 800;
 
 private:
+    // Brings the compositor's pointer to where the X pointer is, so that
+    // xdotool's clicks land where they are aimed.
+    void alignPointer(const Desktop& desktop) const;
+
     std::string runtime_;
     std::string socket_;
     std::string logFile_;
