@@ -12,8 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace mgx {
 
 namespace {
@@ -29,15 +27,27 @@ std::string firstLine(const std::string& text)
     return line;
 }
 
-} // namespace
+// WebKit's own switch, read where the environment may change: on the
+// thread that changes it.
+bool sandboxSwitchedOff()
+{
+    const char* off = std::getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS");
+    return off && std::strcmp(off, "0") != 0;
+}
 
-SandboxCheck checkSandbox(const std::string& bwrapPath)
+SandboxCheck switchedOff()
 {
     SandboxCheck check;
-    if (const char* off = std::getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"); off && std::strcmp(off, "0") != 0) {
-        check.reason = "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS is set";
-        return check;
-    }
+    check.reason = "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS is set";
+    return check;
+}
+
+// bwrap needs no environment, and this may run on a thread of its own while
+// the program's start-up sets variables: handing it the process's own
+// environment would race with them (posix_spawn then reads a freed array).
+SandboxCheck tryBwrap(const std::string& bwrapPath)
+{
+    SandboxCheck check;
     if (access(bwrapPath.c_str(), X_OK) != 0) {
         check.reason = bwrapPath + " is missing (the bubblewrap package)";
         return check;
@@ -57,7 +67,8 @@ SandboxCheck checkSandbox(const std::string& bwrapPath)
     const char* argv[] = {program.c_str(), "--ro-bind", "/", "/", "--unshare-pid", "--unshare-net", "--unshare-uts",
                           "--die-with-parent", "--", "/bin/true", nullptr};
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    char* noEnvironment[] = {nullptr};
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), noEnvironment);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {
@@ -111,8 +122,6 @@ SandboxCheck checkSandbox(const std::string& bwrapPath)
     return check;
 }
 
-namespace {
-
 std::future<SandboxCheck>& checkAhead()
 {
     static std::future<SandboxCheck> check;
@@ -121,11 +130,20 @@ std::future<SandboxCheck>& checkAhead()
 
 } // namespace
 
+SandboxCheck checkSandbox(const std::string& bwrapPath)
+{
+    return sandboxSwitchedOff() ? switchedOff() : tryBwrap(bwrapPath);
+}
+
 void checkSandboxAhead()
 {
     std::future<SandboxCheck>& check = checkAhead();
-    if (!check.valid())
-        check = std::async(std::launch::async, [] { return checkSandbox(); });
+    if (check.valid())
+        return;
+    if (sandboxSwitchedOff())
+        check = std::async(std::launch::deferred, switchedOff);
+    else
+        check = std::async(std::launch::async, [] { return tryBwrap(webkitBwrapPath); });
 }
 
 SandboxCheck sandboxCheckResult()

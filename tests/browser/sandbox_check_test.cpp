@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <wx/utils.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
+
+#include <string>
 
 namespace mgx {
 namespace {
@@ -57,6 +60,20 @@ TEST(SandboxCheck, TriesBubblewrapAsWebKitWouldRunIt)
         EXPECT_EQ(check.reason.find('\n'), std::string::npos) << c.name;
     }
     wxUnsetEnv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS");
+}
+
+// Start-up sets variables while bwrap is tried on its thread: every new one
+// moves the environment's array, which a spawn handed that array read freed.
+TEST(SandboxCheck, TriedAheadWhileTheEnvironmentChanges)
+{
+    ASSERT_TRUE(checkSandbox().available) << "this machine runs bwrap";
+    checkSandboxAhead();
+    for (int i = 0; i < 3000; ++i)
+        setenv(("MGX_SANDBOX_TEST_" + std::to_string(i)).c_str(), "x", 1);
+    const SandboxCheck check = sandboxCheckResult();
+    EXPECT_TRUE(check.available) << check.reason;
+    for (int i = 0; i < 3000; ++i)
+        unsetenv(("MGX_SANDBOX_TEST_" + std::to_string(i)).c_str());
 }
 
 } // namespace
