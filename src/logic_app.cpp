@@ -159,22 +159,6 @@ void traceFirstLoad(wxWindow* frame)
     });
 }
 
-// The first page's load, or its failure, turns the spell checker on: no one
-// types in a page before it is there.
-void startSpellCheckingAfterFirstLoad(wxWindow* frame)
-{
-    auto started = std::make_shared<bool>(false);
-    const auto start = [frame, started](wxWebViewEvent& event) {
-        event.Skip();
-        if (*started)
-            return;
-        *started = true;
-        frame->CallAfter([] { startSpellChecking(); });
-    };
-    frame->Bind(wxEVT_WEBVIEW_LOADED, start);
-    frame->Bind(wxEVT_WEBVIEW_ERROR, start);
-}
-
 } // namespace
 
 bool LogicApp::Initialize(int& argc, wxChar** argv)
@@ -377,7 +361,6 @@ bool LogicApp::OnInit()
     traceStartup("frame");
     progress.reset();
     traceFirstLoad(frame);
-    startSpellCheckingAfterFirstLoad(frame);
     frame->SetIcons(loadIconBundle("a"));
     SetTopWindow(frame);
     openNamedMutex();

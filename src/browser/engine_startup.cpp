@@ -24,6 +24,7 @@ bool startEngine()
     const engine::SandboxStatus sandbox = engine::sandboxStatus();
     if (!sandbox.on)
         std::fprintf(stderr, "mgx: pages run without a sandbox: %s\n", sandbox.reason.c_str());
+    engine::setSpellCheckingLanguages(spellingLanguages(currentLanguage));
     engine::rememberPrintsIn(printSettingsPath(appCompany, appName));
     return true;
 }
@@ -31,12 +32,6 @@ bool startEngine()
 void warmUpEngine()
 {
     engine::warmUp();
-}
-
-void startSpellChecking()
-{
-    if (engine::isRunning())
-        engine::setSpellCheckingLanguages(spellingLanguages(currentLanguage));
 }
 
 void shutdownEngine()

@@ -14,11 +14,6 @@ bool startEngine();
 // that it starts while the rest of start-up runs; the first view takes it.
 void warmUpEngine();
 
-// Turns on the spell checker in the chosen language. Loading its dictionary
-// holds the GUI thread for some 90 ms: call it once the first page is there,
-// not on the way to it.
-void startSpellChecking();
-
 // Lets the engine go; nothing happens when it never started. Pages still
 // loading are not waited for.
 void shutdownEngine();
