@@ -111,9 +111,13 @@ def span(data, start, end):
 
 # The split of start-up: the program's steps beside the floor's that match.
 fm, mm = span("floor.txt", None, "main"), span("warm.txt", None, "main")
-rows.append(("1a", "Start-up split: exec to `main()` (the dynamic loader and static constructors)", fmt(mm),
+rows.append(("1a", "Start-up split: exec to `main()` (the dynamic loader and static constructors; the program's: "
+             "`mgx`, then its shell's)", fmt(mm),
              fmt(fm), ratio(mm, fm), "<= floor + 30 ms",
              verdict(None if mm is None or fm is None else mm <= fm + 30)))
+mh = span("warm.txt", None, "launch")
+rows.append(("1a", "Start-up split: of which exec to `mgx` handing over to its shell (`mgx` loaded, the command "
+             "line read)", fmt(mh), "none", "", "", ""))
 ml = span("warm.txt", "main", "language")
 rows.append(("1b", "Start-up split: `main()` to the toolkit's start (the language: locale, translations, "
              "command line; the floor has no such step)", fmt(ml), "none", "", "", ""))
@@ -258,12 +262,15 @@ for switch in ("help", "version"):
                  f"{fmt(fm)} (the floor's exec to `main()`)", ratio(q, fm), "< 50 ms",
                  verdict(None if q is None else q < 50)))
 loader = {words[0]: words[1:] for words in lines("loader.txt") if len(words) == 3}
-if "program" in loader and "floor" in loader:
-    rows.append(("7", "Libraries mapped before `main()`; symbol relocations resolved then (`LD_DEBUG=statistics`)",
-                 f"{loader['program'][0]}; {int(loader['program'][1]):,}".replace(",", " "),
-                 f"{loader['floor'][0]}; {int(loader['floor'][1]):,}".replace(",", " "),
-                 f"{int(loader['program'][0]) / int(loader['floor'][0]):.2f}x; "
-                 f"{int(loader['program'][1]) / int(loader['floor'][1]):.2f}x", "", ""))
+for name, what in (("program", "`mgx` (what `--help` and `--version` load)"),
+                   ("shell", "its shell, `mgx-shell`")):
+    if name in loader and "floor" in loader:
+        rows.append(("7", f"Libraries mapped before `main()`, {what}; symbol relocations resolved then "
+                     "(`LD_DEBUG=statistics`)",
+                     f"{loader[name][0]}; {int(loader[name][1]):,}".replace(",", " "),
+                     f"{loader['floor'][0]}; {int(loader['floor'][1]):,}".replace(",", " "),
+                     f"{int(loader[name][0]) / int(loader['floor'][0]):.2f}x; "
+                     f"{int(loader[name][1]) / int(loader['floor'][1]):.2f}x", "", ""))
 
 # 8: memory at the first page.
 fp, mpss = median(floor["pss-kb"]), median(warm["pss-kb"])

@@ -11,7 +11,8 @@
 # "client" (program, app.xml, img, langs) or "template" (a server's files
 # without the program, the marker or any folder the installation fills itself:
 # what the package installs). SOURCE/img holds either the drawn pictures or
-# draw.sh, which then draws them into DIR/img.
+# draw.sh, which then draws them into DIR/img. PROGRAM is the path of the
+# executable "mgx"; the shell it starts, "mgx-shell", lies beside it.
 #
 # An existing DIR is updated in place: the source's files replace their own,
 # what the installation made itself (database data, backups, logs, caches,
@@ -24,8 +25,8 @@ mgx_assemble() {
         server|client|template) ;;
         *) echo "mgx_assemble: unknown kind '$kind' (server, client or template)" >&2; return 2 ;;
     esac
-    if [ -n "$program" ] && [ ! -f "$program" ]; then
-        echo "mgx_assemble: no program at $program" >&2
+    if [ -n "$program" ] && { [ ! -f "$program" ] || [ ! -f "$(dirname "$program")/mgx-shell" ]; }; then
+        echo "mgx_assemble: no program at $program (and mgx-shell beside it)" >&2
         return 1
     fi
     mkdir -p "$dir" || return 1
@@ -33,10 +34,19 @@ mgx_assemble() {
     # A folder of the source into the installation, replacing files of the same name.
     _mgx_copy() { mkdir -p "$dir/$1" && cp -R "$src/$1/." "$dir/$1/"; }
 
-    if [ -n "$program" ] && ! cmp -s "$program" "$dir/mgx"; then
-        # A copy, not a link: the program takes its installation folder from
-        # the resolved path of its own executable.
-        cp "$program" "$dir/.mgx.new" && chmod 755 "$dir/.mgx.new" && mv -f "$dir/.mgx.new" "$dir/mgx" || return 1
+    if [ -n "$program" ]; then
+        # The program is two executables side by side: "mgx" and the shell it
+        # starts, "mgx-shell". Copies, not links: the program takes its
+        # installation folder from the resolved path of its own executable.
+        # The shell first, so that a new "mgx" never finds an old shell.
+        local file
+        for file in mgx-shell mgx; do
+            local from="$program"
+            [ "$file" = mgx ] || from="$(dirname "$program")/$file"
+            cmp -s "$from" "$dir/$file" && continue
+            cp "$from" "$dir/.$file.new" && chmod 755 "$dir/.$file.new" && mv -f "$dir/.$file.new" "$dir/$file" ||
+                return 1
+        done
     fi
     cp "$src/app.xml" "$dir/app.xml" || return 1
     if [ -f "$src/img/draw.sh" ]; then

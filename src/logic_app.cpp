@@ -6,6 +6,7 @@
 #include "descriptor.h"
 #include "globals.h"
 #include "private_folder.h"
+#include "quick_answer.h"
 #include "settings.h"
 #include "toolkit_language.h"
 #include "translations.h"
@@ -34,7 +35,6 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/msgout.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
@@ -139,12 +139,6 @@ void openNamedMutex()
     (void)fd; // held until the process ends
 }
 
-// Where the parser's words go when only its verdict is wanted.
-class SilentOutput : public wxMessageOutput {
-protected:
-    void Output(const wxString&) override {}
-};
-
 void traceFirstLoad(wxWindow* frame)
 {
     if (!std::getenv("MGX_TRACE_STARTUP"))
@@ -163,50 +157,20 @@ void traceFirstLoad(wxWindow* frame)
 
 bool LogicApp::Initialize(int& argc, wxChar** argv)
 {
+    // The program's entry answers these itself, without loading the toolkit's
+    // display libraries; the shell run directly answers them the same way.
     const QuickAnswer quick = quickAnswer(argc, argv);
-    if (quick != QuickAnswer::None) {
-        // Nothing of this run will be shown in a window: what it has to say,
-        // the translation files' faults too, goes to the terminal.
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        delete wxMessageOutput::Set(new wxMessageOutputStderr);
-    }
+    if (quick != QuickAnswer::None)
+        sendMessagesToTerminal();
 
     installDir = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
-    // The language the user chose in the language dialog applies from the
-    // next start on: it must be known before the translations load, and
-    // before GTK starts, which reads the locale.
-    wxString company, name;
-    if (peekDescriptorNames(installDir + "/app.xml", company, name))
-        currentLanguage = storedLanguage(company, name);
+    readStoredLanguage();
     applyLanguageEnvironment(currentLanguage);
     loadTranslations();
     traceStartup("language");
 
     if (quick != QuickAnswer::None) {
-        // Answered without the toolkit's display, which need not even exist.
-        // The parser tells a faulty command line as it would after start-up,
-        // in wxWidgets' words: its catalogs are read for the usage text only.
-        const auto parse = [&](bool tell) {
-            wxCmdLineParser parser(argc, argv);
-            OnInitCmdLine(parser);
-            if (!tell) {
-                SilentOutput silent;
-                wxMessageOutput* const terminal = wxMessageOutput::Set(&silent);
-                const int result = parser.Parse(false);
-                wxMessageOutput::Set(terminal);
-                return result;
-            }
-            const int result = parser.Parse(false);
-            parser.Usage(); // after the fault, if any
-            return result;
-        };
-        if (quick == QuickAnswer::Version && parse(false) == 0) {
-            std::printf("%s\n", static_cast<const char*>(versionText().utf8_str()));
-            versionOnly = true;
-        } else {
-            loadToolkitCatalogs(currentLanguage);
-            parse(true);
-        }
+        versionOnly = answerQuickly(quick, argc, argv, [this](wxCmdLineParser& parser) { OnInitCmdLine(parser); });
         return false;
     }
     // bwrap is tried while GTK starts; the engine waits for the answer.
@@ -266,8 +230,9 @@ bool LogicApp::OnInit()
 
     SetVendorName(appCompany);
     SetAppName(appName);
-    const wxString instanceName =
-        appName.empty() ? wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetName() : appName;
+    // Without a name in the descriptor, the program's: the executable is the
+    // shell, started by "mgx".
+    const wxString instanceName = appName.empty() ? wxString("mgx") : appName;
     instanceChecker_ = std::make_unique<wxSingleInstanceChecker>();
     instanceChecker_->Create(instanceName + ".lock", runtimeDir());
 

@@ -18,6 +18,8 @@ void declareCommandLine(wxCmdLineParser& parser);
 // told from the arguments alone, before anything is parsed.
 enum class QuickAnswer { None, Usage, Version };
 QuickAnswer quickAnswer(int argc, const wxChar* const* argv);
+// The same from the process's own arguments, before the toolkit is set up.
+QuickAnswer quickAnswer(int argc, const char* const* argv);
 
 // "mgx" and the program's version, one line.
 wxString versionText();

@@ -1,12 +1,14 @@
 #include "toolkit_language.h"
 
-#include <gtk/gtk.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/translation.h>
 
+#include <langinfo.h>
+
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace mgx {
@@ -68,11 +70,13 @@ void replaceLcAllByCategories()
         setenv(category, value.c_str(), 1);
 }
 
-void applyToolkitLanguage(const wxString& code)
+void useUtf8CharacterType()
 {
-    applyLanguageEnvironment(code);
-    loadToolkitCatalogs(code);
-    applyTextDirection(code);
+    if (std::setlocale(LC_ALL, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        return;
+    replaceLcAllByCategories();
+    setenv("LC_CTYPE", "C.UTF-8", 1);
+    std::setlocale(LC_ALL, "");
 }
 
 void applyLanguageEnvironment(const wxString& code)
@@ -102,12 +106,6 @@ void loadToolkitCatalogs(const wxString& code)
         translations->AddStdCatalog();
     }
     wxTranslations::Set(translations);
-}
-
-void applyTextDirection(const wxString& code)
-{
-    // GTK chose the direction from the desktop's locale when it started.
-    gtk_widget_set_default_direction(toolkitLanguage(code).rightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR);
 }
 
 } // namespace mgx

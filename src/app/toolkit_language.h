@@ -34,6 +34,14 @@ bool localeAvailable(const std::string& name);
 // each category variable instead, so that one of them can be set after it.
 void replaceLcAllByCategories();
 
+// File names on this desktop are UTF-8 whatever the locale says. Started
+// under LANG=C (a service, a cron job, a bare session), the toolkit would
+// decode them as ASCII and the installation folder "Mes documents/Été"
+// would not be found. The character type alone becomes UTF-8; the language
+// of everything else stays as it was. First thing in a process, before the
+// toolkit reads the environment; the servers inherit it.
+void useUtf8CharacterType();
+
 // Makes GTK's texts, wxWidgets' own texts and those of the engine's
 // processes follow code, and lays GTK's dialogs out right to left for
 // Arabic. Once, at start-up: before any dialog, and before the engine starts

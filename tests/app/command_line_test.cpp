@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/cmdline.h>
 
+#include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,6 +86,41 @@ TEST(CommandLine, UsageNamesEverySwitch)
                              "comptabilite", "rh", "firstrun", "default"})
         EXPECT_NE(usage.Find(name), wxNOT_FOUND) << name;
     EXPECT_NE(usage.Find(wxString::FromUTF8("Réunion")), wxNOT_FOUND);
+}
+
+// Which runs "mgx" answers itself and which go to the shell: the program's
+// own arguments (before the toolkit) and the toolkit's agree.
+TEST(CommandLine, QuickAnswers)
+{
+    using mgx::QuickAnswer;
+    const struct {
+        std::vector<const char*> args;
+        QuickAnswer answer;
+    } cases[] = {
+        {{}, QuickAnswer::None},
+        {{"-c", "1"}, QuickAnswer::None},
+        {{"--help"}, QuickAnswer::Usage},
+        {{"-h"}, QuickAnswer::Usage},
+        {{"--version"}, QuickAnswer::Version},
+        {{"--version", "-h"}, QuickAnswer::Usage},
+        {{"-x", "--version"}, QuickAnswer::Version},
+        {{"--", "--help"}, QuickAnswer::None},
+        {{"--helps"}, QuickAnswer::None},
+        {{"--versio"}, QuickAnswer::None},
+        {{"-hc"}, QuickAnswer::None},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> narrow = {"mgx"};
+        narrow.insert(narrow.end(), c.args.begin(), c.args.end());
+        std::vector<wxString> strings(narrow.begin(), narrow.end());
+        std::vector<const wxChar*> wide;
+        for (const wxString& text : strings)
+            wide.push_back(text.wc_str());
+        const std::string context = std::accumulate(c.args.begin(), c.args.end(), std::string(),
+                                                    [](std::string all, const char* a) { return all + " " + a; });
+        EXPECT_EQ(mgx::quickAnswer(static_cast<int>(narrow.size()), narrow.data()), c.answer) << context;
+        EXPECT_EQ(mgx::quickAnswer(static_cast<int>(wide.size()), wide.data()), c.answer) << context;
+    }
 }
 
 } // namespace

@@ -333,7 +333,9 @@ TEST(FirstRun, OneThatCannotDownloadEndsWithAFailureStatus)
 
 // The usage text and the version need no display: they are answered before
 // the toolkit starts, in the language the user chose, and a faulty switch
-// beside "--help" is told first, as after start-up.
+// beside "--help" is told first, as after start-up. "mgx" answers them
+// itself: they work as well with its shell gone, whose absence a start that
+// needs it then says.
 TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)
 {
     DemoInstall client(DemoInstall::Kind::Client);
@@ -351,29 +353,43 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)
         {{"-x", "--version"}, nullptr, 255, {"x", "Utilisation"}, ""},
     };
     int n = 0;
-    for (const Case& c : cases) {
-        UserProfile profile(client.scratch("user-" + std::to_string(++n)));
-        if (c.storedLocale)
-            profile.writeSettings(client, std::string("locale=") + c.storedLocale + "\n");
-        Environment environment = profile.environment();
-        environment["DISPLAY"] = "";
-        environment["WAYLAND_DISPLAY"] = "";
-        std::vector<std::string> argv = {client.path("mgx")};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const CommandResult result = runCommand(argv, environment, 30000ms);
-        const std::string context = c.args.front() + " " + c.args.back() + "\n" + result.err;
-        EXPECT_EQ(result.exitCode, c.status) << context;
-        EXPECT_EQ(result.out.rfind(c.out, 0), 0u) << result.out;
-        if (std::string(c.out).empty())
-            EXPECT_EQ(result.out, "") << context;
-        size_t at = 0;
-        for (const char* text : c.inOrder) {
-            at = result.err.find(text, at);
-            ASSERT_NE(at, std::string::npos) << text << " in " << context;
+    for (const bool withShell : {true, false}) {
+        if (!withShell) {
+            ASSERT_EQ(::unlink(client.path("mgx-shell").c_str()), 0);
         }
-        EXPECT_EQ(result.err.find("GTK"), std::string::npos) << context;
-        EXPECT_EQ(result.err.find("display"), std::string::npos) << context;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(withShell ? "with its shell" : "without its shell");
+            UserProfile profile(client.scratch("user-" + std::to_string(++n)));
+            if (c.storedLocale)
+                profile.writeSettings(client, std::string("locale=") + c.storedLocale + "\n");
+            Environment environment = profile.environment();
+            environment["DISPLAY"] = "";
+            environment["WAYLAND_DISPLAY"] = "";
+            std::vector<std::string> argv = {client.path("mgx")};
+            argv.insert(argv.end(), c.args.begin(), c.args.end());
+            const CommandResult result = runCommand(argv, environment, 30000ms);
+            const std::string context = c.args.front() + " " + c.args.back() + "\n" + result.err;
+            EXPECT_EQ(result.exitCode, c.status) << context;
+            EXPECT_EQ(result.out.rfind(c.out, 0), 0u) << result.out;
+            if (std::string(c.out).empty()) {
+                EXPECT_EQ(result.out, "") << context;
+            }
+            size_t at = 0;
+            for (const char* text : c.inOrder) {
+                at = result.err.find(text, at);
+                ASSERT_NE(at, std::string::npos) << text << " in " << context;
+            }
+            EXPECT_EQ(result.err.find("GTK"), std::string::npos) << context;
+            EXPECT_EQ(result.err.find("display"), std::string::npos) << context;
+        }
     }
+
+    UserProfile profile(client.scratch("user-start"));
+    const CommandResult start = runCommand({client.path("mgx"), "-c"}, profile.environment(), 30000ms);
+    EXPECT_EQ(start.exitCode, 127) << start.err;
+    EXPECT_NE(start.err.find("mgx: cannot start " + client.path("mgx-shell") + ": No such file or directory"),
+              std::string::npos)
+        << start.err;
 }
 
 } // namespace

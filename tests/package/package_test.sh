@@ -49,8 +49,11 @@ dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x"; exit 1; }
 usr="$root/usr"
 template="$usr/lib/mgx/template"
 check "the launcher is bin/mgx, executable" test -x "$usr/bin/mgx"
-check "the program is an ELF executable" sh -c 'test -x "$1" && head -c 4 "$1" | grep -q ELF' - "$usr/lib/mgx/mgx"
-check "the program is stripped" sh -c '! file "$1" | grep -q "not stripped"' - "$usr/lib/mgx/mgx"
+for program in mgx mgx-shell; do
+    check "the program's $program is an ELF executable" \
+        sh -c 'test -x "$1" && head -c 4 "$1" | grep -q ELF' - "$usr/lib/mgx/$program"
+    check "the program's $program is stripped" sh -c '! file "$1" | grep -q "not stripped"' - "$usr/lib/mgx/$program"
+done
 for f in app.xml img/a.png img/m_c.png langs/fr_FR/program.lang langs/ar_AR/demo.lang \
          php/php php/web1.1/public/index.php mysql/bin/mysqld mysql/share/schema.sql \
          cmd/update_db.sh cmd/migrations/001_payments.sql; do
@@ -116,8 +119,10 @@ for out in "$tmp/help1" "$tmp/help2"; do
     check "a launch of two at once ran the program" grep -q -- "--firstrun" "$out" ||
         sed 's/^/  /' "$out" >&2
 done
-check "the client installation's program is a copy, not a link" \
-    sh -c 'test -f "$1" && test ! -L "$1" && cmp -s "$1" "$2"' - "$client/mgx" "$usr/lib/mgx/mgx"
+for program in mgx mgx-shell; do
+    check "the client installation's $program is a copy, not a link" \
+        sh -c 'test -f "$1" && test ! -L "$1" && cmp -s "$1" "$2"' - "$client/$program" "$usr/lib/mgx/$program"
+done
 for f in app.xml img/a.png langs/fr_FR/program.lang; do
     check "the client installation holds $f" test -s "$client/$f"
 done
@@ -137,8 +142,8 @@ for _ in $(seq 300); do
 done
 if [ -n "$window" ]; then
     pass "the client installation starts and shows a window"
-    check "the launcher became the program, run from the user's folder" \
-        test "$(readlink "/proc/$program_pid/exe")" = "$client/mgx"
+    check "the launcher became the program's shell, run from the user's folder" \
+        test "$(readlink "/proc/$program_pid/exe")" = "$client/mgx-shell"
     wm_class="$(DISPLAY=":$display" xprop -id "$window" WM_CLASS | sed -n 's/.*= "\(.*\)", "\(.*\)"/\2/p')"
     check "the window's class ($wm_class) is the entries' StartupWMClass" \
         test "$wm_class" = "$(key mgx.desktop StartupWMClass)" -a "$wm_class" = "$(key mgx-server.desktop StartupWMClass)"
@@ -160,7 +165,7 @@ check "a second launch restores the descriptor" cmp -s "$client/app.xml" "$templ
 # The server kind: its own folder, the servers' parts, and their data kept.
 "${run_env[@]}" "$usr/bin/mgx" --server --help >/dev/null 2>&1
 check "--server makes a server installation (marker file)" test -f "$server/server"
-for f in mgx php/php mysql/bin/mysqld cmd/update_db.sh; do
+for f in mgx mgx-shell php/php mysql/bin/mysqld cmd/update_db.sh; do
     check "the server installation's $f is executable" test -x "$server/$f"
 done
 check "the client installation stays a client" test ! -e "$client/server"
