@@ -116,6 +116,11 @@ WebKitUserContentManager* newContentManager();
 // Makes a browser of a new web view (floating or not) and hooks its signals.
 BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, ClientRef client, ClientRef host);
 
+// Turns the spell checker on after view's first page has been drawn, when
+// setSpellCheckingLanguagesAfterFirstPaint asked for that and it has not
+// happened yet.
+void spellCheckAfterFirstPaint(WebKitWebView* view);
+
 // The view's "decide-policy".
 gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                         gpointer data);

@@ -24,7 +24,8 @@ bool startEngine()
     const engine::SandboxStatus sandbox = engine::sandboxStatus();
     if (!sandbox.on)
         std::fprintf(stderr, "mgx: pages run without a sandbox: %s\n", sandbox.reason.c_str());
-    engine::setSpellCheckingLanguages(spellingLanguages(currentLanguage));
+    // Not on the way to the first page: its dictionary takes some 90 ms.
+    engine::setSpellCheckingLanguagesAfterFirstPaint(spellingLanguages(currentLanguage));
     engine::rememberPrintsIn(printSettingsPath(appCompany, appName));
     return true;
 }

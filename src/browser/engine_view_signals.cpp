@@ -295,6 +295,7 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     g_signal_connect(contentManager, "script-message-received::mgxReload", G_CALLBACK(onReloadMessage), link);
     g_signal_connect(contentManager, "script-message-received::mgxCommand", G_CALLBACK(onCommandMessage), link);
     g_signal_connect(view, "print", G_CALLBACK(onPrint), link);
+    spellCheckAfterFirstPaint(view);
     return browser;
 }
 
