@@ -117,7 +117,7 @@ rows.append(("1a", "Start-up split: exec to `main()` (the dynamic loader and sta
              verdict(None if mm is None or fm is None else mm <= fm + 30)))
 mh = span("warm.txt", None, "launch")
 rows.append(("1a", "Start-up split: of which exec to `mgx` handing over to its shell (`mgx` loaded, the command "
-             "line read)", fmt(mh), "none", "", "", ""))
+             "line read)", fmt(mh, digits=1), "none", "", "", ""))
 ml = span("warm.txt", "main", "language")
 rows.append(("1b", "Start-up split: `main()` to the toolkit's start (the language: locale, translations, "
              "command line; the floor has no such step)", fmt(ml), "none", "", "", ""))
@@ -262,8 +262,9 @@ for switch in ("help", "version"):
                  f"{fmt(fm)} (the floor's exec to `main()`)", ratio(q, fm), "< 50 ms",
                  verdict(None if q is None else q < 50)))
 loader = {words[0]: words[1:] for words in lines("loader.txt") if len(words) == 3}
-for name, what in (("program", "`mgx` (what `--help` and `--version` load)"),
-                   ("shell", "its shell, `mgx-shell`")):
+for name, what in (("program", "`mgx` (every start's first step)"),
+                   ("help", "`mgx-help` (what `--help` and `--version` load then)"),
+                   ("shell", "`mgx-shell` (what a start with a window loads then)")):
     if name in loader and "floor" in loader:
         rows.append(("7", f"Libraries mapped before `main()`, {what}; symbol relocations resolved then "
                      "(`LD_DEBUG=statistics`)",

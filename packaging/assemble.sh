@@ -12,7 +12,7 @@
 # without the program, the marker or any folder the installation fills itself:
 # what the package installs). SOURCE/img holds either the drawn pictures or
 # draw.sh, which then draws them into DIR/img. PROGRAM is the path of the
-# executable "mgx"; the shell it starts, "mgx-shell", lies beside it.
+# executable "mgx"; those it starts, "mgx-shell" and "mgx-help", lie beside it.
 #
 # An existing DIR is updated in place: the source's files replace their own,
 # what the installation made itself (database data, backups, logs, caches,
@@ -25,8 +25,9 @@ mgx_assemble() {
         server|client|template) ;;
         *) echo "mgx_assemble: unknown kind '$kind' (server, client or template)" >&2; return 2 ;;
     esac
-    if [ -n "$program" ] && { [ ! -f "$program" ] || [ ! -f "$(dirname "$program")/mgx-shell" ]; }; then
-        echo "mgx_assemble: no program at $program (and mgx-shell beside it)" >&2
+    if [ -n "$program" ] && { [ ! -f "$program" ] || [ ! -f "$(dirname "$program")/mgx-shell" ] ||
+                              [ ! -f "$(dirname "$program")/mgx-help" ]; }; then
+        echo "mgx_assemble: no program at $program (with mgx-shell and mgx-help beside it)" >&2
         return 1
     fi
     mkdir -p "$dir" || return 1
@@ -35,12 +36,12 @@ mgx_assemble() {
     _mgx_copy() { mkdir -p "$dir/$1" && cp -R "$src/$1/." "$dir/$1/"; }
 
     if [ -n "$program" ]; then
-        # The program is two executables side by side: "mgx" and the shell it
-        # starts, "mgx-shell". Copies, not links: the program takes its
-        # installation folder from the resolved path of its own executable.
-        # The shell first, so that a new "mgx" never finds an old shell.
+        # The program is three executables side by side: "mgx" and the two it
+        # hands over to, "mgx-shell" and "mgx-help". Copies, not links: the
+        # program takes its installation folder from the resolved path of its
+        # own executable. "mgx" last, so that a new one never finds old ones.
         local file
-        for file in mgx-shell mgx; do
+        for file in mgx-shell mgx-help mgx; do
             local from="$program"
             [ "$file" = mgx ] || from="$(dirname "$program")/$file"
             cmp -s "$from" "$dir/$file" && continue

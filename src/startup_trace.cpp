@@ -7,9 +7,15 @@
 
 namespace mgx {
 
+namespace {
+
+// Read once, before main(), while no other thread can change the environment.
+const bool enabled = std::getenv("MGX_TRACE_STARTUP") != nullptr;
+
+} // namespace
+
 void traceStartup(const char* step)
 {
-    static const bool enabled = std::getenv("MGX_TRACE_STARTUP") != nullptr;
     if (!enabled)
         return;
     timespec now{};

@@ -42,41 +42,7 @@ void declareCommandLine(wxCmdLineParser& parser)
     parser.AddLongSwitch("version", "Version du programme");
 }
 
-namespace {
-
-template <class Char>
-bool isArgument(const Char* arg, const char* ascii)
-{
-    for (; *ascii; ++arg, ++ascii) {
-        if (*arg != static_cast<Char>(*ascii))
-            return false;
-    }
-    return *arg == 0;
-}
-
-template <class Char>
-QuickAnswer quickAnswerOf(int argc, const Char* const* argv)
-{
-    QuickAnswer answer = QuickAnswer::None;
-    for (int i = 1; i < argc; ++i) {
-        if (isArgument(argv[i], "--"))
-            break; // what follows is parameters
-        if (isArgument(argv[i], "-h") || isArgument(argv[i], "--help"))
-            return QuickAnswer::Usage; // the usage text says more than the version
-        if (isArgument(argv[i], "--version"))
-            answer = QuickAnswer::Version;
-    }
-    return answer;
-}
-
-} // namespace
-
 QuickAnswer quickAnswer(int argc, const wxChar* const* argv)
-{
-    return quickAnswerOf(argc, argv);
-}
-
-QuickAnswer quickAnswer(int argc, const char* const* argv)
 {
     return quickAnswerOf(argc, argv);
 }

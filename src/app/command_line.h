@@ -3,6 +3,8 @@
 // ignored positional parameters, declared on and read from the toolkit's
 // parser.
 
+#include "quick_switches.h"
+
 #include <wx/string.h>
 
 class wxCmdLineParser;
@@ -14,12 +16,8 @@ namespace mgx {
 void declareCommandLine(wxCmdLineParser& parser);
 
 // What a command line asks that needs neither the toolkit's display nor the
-// engine: the usage text ("-h", "--help") or the version ("--version"),
-// told from the arguments alone, before anything is parsed.
-enum class QuickAnswer { None, Usage, Version };
+// engine, from the toolkit's arguments (see quick_switches.h).
 QuickAnswer quickAnswer(int argc, const wxChar* const* argv);
-// The same from the process's own arguments, before the toolkit is set up.
-QuickAnswer quickAnswer(int argc, const char* const* argv);
 
 // "mgx" and the program's version, one line.
 wxString versionText();

@@ -118,7 +118,7 @@ TEST(CommandLine, QuickAnswers)
             wide.push_back(text.wc_str());
         const std::string context = std::accumulate(c.args.begin(), c.args.end(), std::string(),
                                                     [](std::string all, const char* a) { return all + " " + a; });
-        EXPECT_EQ(mgx::quickAnswer(static_cast<int>(narrow.size()), narrow.data()), c.answer) << context;
+        EXPECT_EQ(mgx::quickAnswerOf(static_cast<int>(narrow.size()), narrow.data()), c.answer) << context;
         EXPECT_EQ(mgx::quickAnswer(static_cast<int>(wide.size()), wide.data()), c.answer) << context;
     }
 }

@@ -333,9 +333,9 @@ TEST(FirstRun, OneThatCannotDownloadEndsWithAFailureStatus)
 
 // The usage text and the version need no display: they are answered before
 // the toolkit starts, in the language the user chose, and a faulty switch
-// beside "--help" is told first, as after start-up. "mgx" answers them
-// itself: they work as well with its shell gone, whose absence a start that
-// needs it then says.
+// beside "--help" is told first, as after start-up. "mgx" has them told
+// without its shell: they work as well with the shell gone, whose absence a
+// start that needs it then says.
 TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay)
 {
     DemoInstall client(DemoInstall::Kind::Client);

@@ -49,7 +49,7 @@ dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x"; exit 1; }
 usr="$root/usr"
 template="$usr/lib/mgx/template"
 check "the launcher is bin/mgx, executable" test -x "$usr/bin/mgx"
-for program in mgx mgx-shell; do
+for program in mgx mgx-shell mgx-help; do
     check "the program's $program is an ELF executable" \
         sh -c 'test -x "$1" && head -c 4 "$1" | grep -q ELF' - "$usr/lib/mgx/$program"
     check "the program's $program is stripped" sh -c '! file "$1" | grep -q "not stripped"' - "$usr/lib/mgx/$program"
@@ -119,7 +119,7 @@ for out in "$tmp/help1" "$tmp/help2"; do
     check "a launch of two at once ran the program" grep -q -- "--firstrun" "$out" ||
         sed 's/^/  /' "$out" >&2
 done
-for program in mgx mgx-shell; do
+for program in mgx mgx-shell mgx-help; do
     check "the client installation's $program is a copy, not a link" \
         sh -c 'test -f "$1" && test ! -L "$1" && cmp -s "$1" "$2"' - "$client/$program" "$usr/lib/mgx/$program"
 done
@@ -165,7 +165,7 @@ check "a second launch restores the descriptor" cmp -s "$client/app.xml" "$templ
 # The server kind: its own folder, the servers' parts, and their data kept.
 "${run_env[@]}" "$usr/bin/mgx" --server --help >/dev/null 2>&1
 check "--server makes a server installation (marker file)" test -f "$server/server"
-for f in mgx mgx-shell php/php mysql/bin/mysqld cmd/update_db.sh; do
+for f in mgx mgx-shell mgx-help php/php mysql/bin/mysqld cmd/update_db.sh; do
     check "the server installation's $f is executable" test -x "$server/$f"
 done
 check "the client installation stays a client" test ! -e "$client/server"
