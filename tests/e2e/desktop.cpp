@@ -1,9 +1,13 @@
 #include "desktop.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 namespace mgx::e2e {
 
@@ -24,6 +28,29 @@ std::string hex(WindowId window)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "0x%lx", window);
     return buffer;
+}
+
+// The code points of UTF-8 text.
+std::vector<unsigned> codePoints(const std::string& text)
+{
+    std::vector<unsigned> points;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+        unsigned point = length == 1 ? c : c & (0x3f >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+// X's keysym for a character: Latin-1's are their code points, the others
+// Unicode keysyms.
+KeySym keysymOf(unsigned point)
+{
+    return point < 0x100 ? point : 0x01000000 | point;
 }
 
 } // namespace
@@ -117,7 +144,62 @@ bool Desktop::key(const std::string& keys) const
 
 bool Desktop::type(const std::string& text) const
 {
-    return run({"xdotool", "type", "--delay", "25", text}).ok();
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return run({"xdotool", "type", "--delay", "25", text}).ok();
+    // xdotool types a character the layout lacks by binding it to a spare
+    // key and taking the binding back a moment later: a program busy at that
+    // moment reads the key after, as something else or nothing. Each such
+    // character gets a key of its own here, for the rest of the session.
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x)
+        return false;
+    int first = 0, last = 0, width = 0;
+    XDisplayKeycodes(x, &first, &last);
+    KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(first), last - first + 1, &width);
+    const auto symbolAt = [&](int code, int level) { return map[(code - first) * width + level]; };
+    bool ok = map && width >= 2;
+    std::vector<KeyCode> keys;
+    for (const unsigned point : codePoints(text)) {
+        if (!ok)
+            break;
+        const KeySym wanted = keysymOf(point);
+        int code = first;
+        while (code <= last && symbolAt(code, 0) != wanted)
+            ++code;
+        if (code > last) {
+            // A key bound to nothing takes it, at its first two levels.
+            code = first;
+            const auto unbound = [&](int c) {
+                for (int level = 0; level < width; ++level)
+                    if (symbolAt(c, level) != NoSymbol)
+                        return false;
+                return true;
+            };
+            while (code <= last && !unbound(code))
+                ++code;
+            if (code > last) {
+                ok = false;
+                break;
+            }
+            KeySym both[2] = {wanted, wanted};
+            XChangeKeyboardMapping(x, code, 2, both, 1);
+            map[(code - first) * width] = wanted;
+            map[(code - first) * width + 1] = wanted;
+        }
+        keys.push_back(static_cast<KeyCode>(code));
+    }
+    XSync(x, False);
+    for (const KeyCode key : keys) {
+        if (!ok)
+            break;
+        ok = XTestFakeKeyEvent(x, key, True, CurrentTime) && XTestFakeKeyEvent(x, key, False, CurrentTime);
+        XSync(x, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    if (map)
+        XFree(map);
+    XCloseDisplay(x);
+    return ok;
 }
 
 bool Desktop::click(int x, int y) const
