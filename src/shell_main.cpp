@@ -4,6 +4,8 @@
 // it goes straight into the toolkit.
 #include "logic_app.h"
 
+#include "curl_library.h"
+
 #include "globals.h"
 #include "startup_trace.h"
 #include "toolkit_language.h"
@@ -13,6 +15,9 @@ int main(int argc, char** argv)
     mgx::traceStartup("main");
     mgx::useUtf8CharacterType();
     const int status = wxEntry(argc, argv);
+    // However the run ended (a missing descriptor ends it early): not beside
+    // the library's initialisation.
+    mgx::finishLoadingCurl();
     if (mgx::versionTold())
         return 0;
     return mgx::firstRun ? mgx::firstRunExitStatus() : status;

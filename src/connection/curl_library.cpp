@@ -70,12 +70,18 @@ void loadCurlInBackground()
         state = State::Loading;
     }
     try {
-        // Detached: a run that ends early (a refused command line) need not
-        // wait for it.
+        // Detached: a run that ends early waits only for the load to end
+        // (finishLoadingCurl), not for the thread.
         std::thread(loadAndTell).detach();
     } catch (const std::system_error&) {
         loadAndTell(); // no thread to be had: here, then
     }
+}
+
+void finishLoadingCurl()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    loaded.wait(lock, [] { return state != State::Loading; });
 }
 
 const CurlLibrary* curlLibrary()

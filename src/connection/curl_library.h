@@ -25,6 +25,11 @@ struct CurlLibrary {
 // nothing.
 void loadCurlInBackground();
 
+// Waits until a load started in the background has ended; nothing to wait
+// for when none did. Before the process exits: its exit handlers tear down
+// the TLS library while that load may still be initialising it.
+void finishLoadingCurl();
+
 // libcurl, loaded here at the first call when nothing started it before
 // (waiting for the thread that loads it otherwise); null when it cannot be
 // loaded, with the reason on standard error once.
