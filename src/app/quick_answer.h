@@ -1,7 +1,7 @@
 #pragma once
 // The command line's answers that need no window: the usage text and the
-// version. Both the program's entry and the shell give them, the same way:
-// in the user's language, on the terminal, with no display needed.
+// version. mgx-help and the shell run directly give them the same way: in
+// the user's language, on the terminal, with no display needed.
 
 #include "command_line.h"
 
