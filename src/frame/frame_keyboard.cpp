@@ -257,21 +257,25 @@ int FrameKeyboard::FilterEvent(wxEvent& event)
     } else if (type == wxEVT_KEY_UP) {
         auto& key = static_cast<wxKeyEvent&>(event);
         wxWindow* window = wxDynamicCast(key.GetEventObject(), wxWindow);
+        // At once, not later: keys typed while the window was busy wait in
+        // the queue behind this one, and the letters after Alt are the tips'.
         if (key.GetKeyCode() == WXK_ALT && altAlone_ && window && wxGetTopLevelParent(window) == &frame_) {
             altAlone_ = false;
             if (keyTipsShown())
-                frame_.CallAfter([this] { focusPage(); });
+                focusPage();
             else
-                frame_.CallAfter([this] { showKeyTips(); });
+                showKeyTips();
         }
     } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN) {
         altAlone_ = false;
-        if (keyTipsShown())
+        if (keyTipsShown()) {
+            hideKeyTips();
+            // The click goes where it was aimed first.
             frame_.CallAfter([this] {
-                hideKeyTips();
-                if (area_ == Area::Ribbon)
+                if (area_ == Area::Ribbon && !keyTipsShown())
                     focusPage();
             });
+        }
     } else if (type == wxEVT_KILL_FOCUS && !moving_ && area_ != Area::Page &&
                focusable_ && event.GetEventObject() == focusable_.get()) {
         // The mouse put the focus elsewhere: the page's, unless it went

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -251,6 +253,27 @@ TEST_F(Keyboard, AltThenTwoLettersRunAButtonOfAnotherPage)
         setLayout("us");
         mgx.reset();
     }
+}
+
+// Keys typed while the window is busy wait in the queue and are read in
+// order once it goes on (here it is held still, its process stopped): Alt
+// alone shows the key tips before the letters that follow are read.
+TEST_F(Keyboard, KeyTipsTypedWhileTheWindowIsBusyKeepTheirOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    const auto typedWhileBusy = [&](const std::vector<std::string>& sequence) {
+        ASSERT_EQ(kill(mgx->pid(), SIGSTOP), 0);
+        for (const std::string& k : sequence)
+            keys(k);
+        ASSERT_EQ(kill(mgx->pid(), SIGCONT), 0);
+    };
+    // Into the tips and out again, twice: the page has the keyboard.
+    ASSERT_NO_FATAL_FAILURE(typedWhileBusy({"alt", "a", "Escape", "Escape", "alt", "alt"}));
+    EXPECT_TRUE(pageHasTheKeyboard("busy-tips-gone"));
+    // "Affichage", then "Menus".
+    const size_t mark = log->mark();
+    ASSERT_NO_FATAL_FAILURE(typedWhileBusy({"alt", "a", "m"}));
+    EXPECT_TRUE(log->waitFor("CALL getPage /menus", mark, 15000ms)) << log->since(mark);
 }
 
 // The shortcuts go by the key's place, whatever the layout and Caps Lock.
