@@ -369,7 +369,32 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DamagedDataFolder",
                     "(cd mysql/bin && ./mysqld &) && cmd/update_db.sh && pid=$(cat mysql/run/mysqld.pid) && "
                     "kill $pid && while kill -0 $pid; do sleep 0.2; done && truncate -s 100 mysql/data/ibdata1",
-                    "the server ended during its start", "ibdata1"}),
+                    "the server ended during its start", "ibdata1"},
+        // A first start: the data folder is created, then the server cannot
+        // listen. The cause is the server's error, not a line of the
+        // creation's report before it.
+        FailureCase{"FirstStartThatCannotListen", "mkdir -p mysql/run/mysqld.sock",
+                    "the server ended during its start", "Bind on unix socket"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A server stopped soon after its start, before the start's watcher saw it
+// answer (a busy machine, or a caller that only needed it for a moment),
+// started all the same: no failure may be recorded for it.
+TEST_F(DemoStack, AServerStoppedRightAfterItsStartRecordsNoFailure)
+{
+    ASSERT_NO_FATAL_FAILURE(assemble("dir with space/été l'inst", runtime.path()));
+    // The watcher is the server's only child once the wrapper has become the
+    // server; it is held, with whatever it runs, until the server has ended.
+    const std::string held = run(
+        "cd " + shellWord(path("mysql/bin")) + " && { ./mysqld >/dev/null 2>&1 & } && server=$! && "
+        "until [ \"$(ps -o comm= -p $server)\" = mariadbd ]; do sleep 0.01; done && "
+        "watcher=$(pgrep -P $server) && kill -STOP $watcher && { pkill -STOP -P $watcher; true; } && "
+        "../../cmd/update_db.sh >/dev/null 2>&1 && kill $server && { wait $server; true; } && "
+        "{ pkill -CONT -P $watcher; true; } && kill -CONT $watcher && "
+        "while kill -0 $watcher 2>/dev/null; do sleep 0.1; done && echo held 2>&1");
+    ASSERT_EQ(held, "held\n");
+    EXPECT_FALSE(mgx::test::exists(wxString::FromUTF8(path("mysql/log/failure.txt"))))
+        << readFile(wxString::FromUTF8(path("mysql/log/failure.txt")));
+}
 
 } // namespace

@@ -114,6 +114,11 @@ mgx_db_wait() {
     done
 }
 
+# Whether the log, from byte $1 on, says the server got ready for connections.
+mgx_db_log_ready() {
+    tail -c "+$1" "$MGX_DB_LOG" 2>/dev/null | grep -a -q 'ready for connections'
+}
+
 # Records why the server could not start: one line, for the web application's
 # page and for whoever looks at mysql/log, and the same on standard error.
 mgx_db_fail() {
@@ -127,11 +132,12 @@ mgx_db_fail() {
 }
 
 # The first error line the log gained from byte $1 on (the cause; later ones
-# tell what it led to), as ": <line>", empty when there is none.
+# tell what it led to), as ": <line>", empty when there is none. "Can't" with
+# its apostrophe: a first start's report before it says "you can test".
 mgx_db_log_error() {
     local line
     line="$(tail -c "+$1" "$MGX_DB_LOG" 2>/dev/null | tr -d '\r' |
-        grep -a -m 1 -E '\[ERROR\]|[Ee]rror|[Cc]annot|[Cc]an.t|[Ff]atal' |
+        grep -a -m 1 -E "\\[ERROR\\]|[Ee]rror|[Cc]annot|[Cc]an('|’)t|[Ff]atal" |
         sed -E 's/^[0-9]{4}-[0-9]{2}-[0-9]{2} +[0-9:]+ +[0-9]+ +//; s/^[[:space:]]+//' | cut -c1-300)" || true
     if [ -n "$line" ]; then printf ': %s' "$line"; fi
 }
