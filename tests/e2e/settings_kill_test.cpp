@@ -64,14 +64,18 @@ size_t databaseServersOf(const DemoInstall& install)
 }
 
 // strace attached to the shell's main thread (where the settings are written),
-// killing it at the chosen call.
-std::unique_ptr<ChildProcess> killAt(const DemoInstall& install, pid_t pid, const std::string& inject)
+// killing it at the chosen call. The calls it saw, with their files, go to
+// callsFile: when the shell is killed elsewhere than meant, they say where.
+std::unique_ptr<ChildProcess> killAt(const DemoInstall& install, pid_t pid, const std::string& inject,
+                                     std::string& callsFile)
 {
     static int count = 0;
+    ++count;
+    callsFile = install.scratch("strace-" + std::to_string(count) + ".calls");
     SpawnOptions options;
-    options.argv = {"strace", "-o", "/dev/null", "-e", watchedCalls, "-e", "inject=" + inject, "-p",
+    options.argv = {"strace", "-y", "-o", callsFile, "-e", watchedCalls, "-e", "inject=" + inject, "-p",
                     std::to_string(pid)};
-    options.outputFile = install.scratch("strace-" + std::to_string(++count) + ".out");
+    options.outputFile = install.scratch("strace-" + std::to_string(count) + ".out");
     auto strace = std::make_unique<ChildProcess>(options);
     if (!waitUntil([&] { return readAll(options.outputFile).find("attached") != std::string::npos; }, 10000ms))
         return nullptr;
@@ -119,17 +123,18 @@ TEST(KilledWhileWritingSettings, LeavesTheOldOrTheNewValuesAndTheServersRunning)
         const std::string before = profile.settingsText(install);
         const std::string temporary = profile.settingsPath(install) + ".tmp" + std::to_string(mgx.pid());
 
-        const std::unique_ptr<ChildProcess> strace = killAt(install, mgx.pid(), point.inject);
+        std::string calls;
+        const std::unique_ptr<ChildProcess> strace = killAt(install, mgx.pid(), point.inject, calls);
         ASSERT_TRUE(strace) << "strace did not attach";
         ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::viewTab.x, layout::viewTab.y));
         ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::language.x, layout::language.y));
         const std::optional<WindowId> dialog = mgx.waitForWindowOtherThan({mgx.frame()});
-        ASSERT_TRUE(dialog) << mgx.describe();
+        ASSERT_TRUE(dialog) << mgx.describe() << "calls seen:\n" << readAll(calls);
         ASSERT_TRUE(desktop().focus(*dialog));
         desktop().key("End"); // Arabic
         desktop().key("Return");
 
-        ASSERT_TRUE(mgx.waitExit(30000ms)) << "not killed\n" << mgx.describe();
+        ASSERT_TRUE(mgx.waitExit(30000ms)) << "not killed\n" << mgx.describe() << "calls seen:\n" << readAll(calls);
         ASSERT_TRUE(mgx.waitStatus());
         EXPECT_TRUE(WIFSIGNALED(*mgx.waitStatus()) && WTERMSIG(*mgx.waitStatus()) == SIGKILL);
 
