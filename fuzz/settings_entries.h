@@ -25,9 +25,14 @@ inline void collect(wxConfigBase& config, const wxString& group, Entries& entrie
     long index = 0;
     for (bool more = config.GetFirstEntry(name, index); more; more = config.GetNextEntry(name, index)) {
         wxString value;
-        config.Read(name, &value); // fails for a name with "/", which the parser takes as it is
+        config.Read(name, &value);
         long number = 0;
         config.Read(name, &number);
+        // The parser takes a name with "/" as it is, but reading it by name
+        // reads the path it spells, another entry or none: only its presence
+        // is the entry's own.
+        if (name.Contains("/"))
+            value = "(named like a path)";
         entries[group + "/" + name] = value;
     }
     std::vector<wxString> groups;
