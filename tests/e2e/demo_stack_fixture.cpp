@@ -1,5 +1,6 @@
 #include "demo_stack_fixture.h"
 
+#include "ribbon_button.h"
 #include "session.h"
 
 namespace mgx::e2e {
@@ -62,6 +63,12 @@ bool ShellOnDemoStack::startPageLoads(size_t mark) const
 void ShellOnDemoStack::click(layout::Point at) const
 {
     ASSERT_TRUE(Session::desktop().clickIn(mgx->frame(), at.x, at.y));
+}
+
+void ShellOnDemoStack::clickRibbonButton(layout::Point at) const
+{
+    ASSERT_TRUE(e2e::clickRibbonButton(Session::desktop(), mgx->frame(), at))
+        << "the ribbon button at " << at.x << "," << at.y << " was never drawn hovered\n" << mgx->describe();
 }
 
 std::optional<ScreenImage> ShellOnDemoStack::screenshot(const std::string& label) const

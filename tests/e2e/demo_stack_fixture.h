@@ -39,6 +39,8 @@ protected:
     // makes on each loaded page.
     bool startPageLoads(size_t mark) const;
     void click(layout::Point at) const;
+    // A button of the ribbon's page just chosen (see ribbon_button.h).
+    void clickRibbonButton(layout::Point at) const;
     // The main window, saved under the test's name and this label.
     std::optional<ScreenImage> screenshot(const std::string& label) const;
 

@@ -9,6 +9,7 @@
 #include "file_access.h"
 #include "mgx_run.h"
 #include "process_sweep.h"
+#include "ribbon_button.h"
 #include "screen_image.h"
 #include "session.h"
 #include "user_profile.h"
@@ -107,7 +108,7 @@ TEST_P(InstallPath, StartsTheServersShowsDataKeepsSettingsAndTakesADownload)
     // A menu.xml the page hands over goes to instances, replaces the ribbon and is consumed.
     ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::viewTab.x, layout::viewTab.y));
     size_t mark = log.mark();
-    ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::menus.x, layout::menus.y));
+    ASSERT_TRUE(clickRibbonButton(desktop(), mgx.frame(), layout::menus));
     ASSERT_TRUE(log.waitFor("REQ GET /menus", mark)) << log.since(mark);
     mark = log.mark();
     const bool downloaded = waitUntil(

@@ -124,7 +124,7 @@ TEST_F(Keyboard, ThePageHasTheKeyboardAfterStartUpAndEachChange)
         if (step.languageDialog) {
             // Opened with the mouse, closed with Escape.
             click(layout::viewTab);
-            click(layout::language);
+            clickRibbonButton(layout::language);
             const std::optional<WindowId> dialog = mgx->waitForWindowOtherThan({mgx->frame()});
             ASSERT_TRUE(dialog) << mgx->describe();
             keys("Escape");

@@ -6,6 +6,7 @@
 #include "fake_web_server.h"
 #include "mgx_run.h"
 #include "process_sweep.h"
+#include "ribbon_button.h"
 #include "screen_image.h"
 #include "session.h"
 #include "user_profile.h"
@@ -117,7 +118,7 @@ TEST(WebServerKilled, TabsSayTheServerIsAwayAndStartServerBringsItBack)
     // The shell goes on: its ribbon starts the servers again.
     ASSERT_TRUE(mgx.running()) << mgx.describe();
     ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::serverTab.x, layout::serverTab.y));
-    ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::startServers.x, layout::startServers.y));
+    ASSERT_TRUE(clickRibbonButton(desktop(), mgx.frame(), layout::startServers)) << mgx.describe();
     ASSERT_TRUE(waitUntil([&] { return install.webServerAnswers(); }, 60000ms)) << mgx.describe();
     const std::optional<std::string> newPhpId = profile.setting(install, "phpServerId");
     ASSERT_TRUE(newPhpId);

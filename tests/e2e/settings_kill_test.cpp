@@ -9,6 +9,7 @@
 #include "file_access.h"
 #include "mgx_run.h"
 #include "process_sweep.h"
+#include "ribbon_button.h"
 #include "session.h"
 #include "user_profile.h"
 
@@ -127,7 +128,7 @@ TEST(KilledWhileWritingSettings, LeavesTheOldOrTheNewValuesAndTheServersRunning)
         const std::unique_ptr<ChildProcess> strace = killAt(install, mgx.pid(), point.inject, calls);
         ASSERT_TRUE(strace) << "strace did not attach";
         ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::viewTab.x, layout::viewTab.y));
-        ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::language.x, layout::language.y));
+        ASSERT_TRUE(clickRibbonButton(desktop(), mgx.frame(), layout::language)) << mgx.describe();
         const std::optional<WindowId> dialog = mgx.waitForWindowOtherThan({mgx.frame()});
         ASSERT_TRUE(dialog) << mgx.describe() << "calls seen:\n" << readAll(calls);
         ASSERT_TRUE(desktop().focus(*dialog));

@@ -6,6 +6,7 @@
 #include "file_access.h"
 #include "mgx_run.h"
 #include "process_sweep.h"
+#include "ribbon_button.h"
 #include "screen_image.h"
 #include "session.h"
 #include "user_profile.h"
@@ -215,7 +216,7 @@ TEST(ServerCommands, StartKeepsARunningStackAndStopEndsIt)
 
     // START_SERVER on the running stack: nothing new, the ids stay, and it says so.
     ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::serverTab.x, layout::serverTab.y));
-    ASSERT_TRUE(desktop().clickIn(mgx.frame(), layout::startServers.x, layout::startServers.y));
+    ASSERT_TRUE(clickRibbonButton(desktop(), mgx.frame(), layout::startServers)) << mgx.describe();
     std::optional<WindowId> box = mgx.waitForWindowOtherThan({mgx.frame()});
     ASSERT_TRUE(box) << mgx.describe();
     desktop().screenshotRoot(Session::screenshotPath("already-running"));

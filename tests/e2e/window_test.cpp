@@ -120,7 +120,7 @@ TEST_F(MainWindow, MenuXmlDownloadReplacesTheRibbon)
 
     click(layout::viewTab);
     size_t mark = log->mark();
-    click(layout::menus);
+    clickRibbonButton(layout::menus);
     ASSERT_TRUE(log->waitFor("REQ GET /menus", mark)) << log->since(mark);
 
     // The link is there once the page has drawn it: click until it downloads.
@@ -174,7 +174,7 @@ TEST_F(MainWindow, PrintToPdfWritesTheChosenFile)
         const std::string target = install->scratch(std::string("printed-") + lang + ".pdf");
 
         click(layout::editTab);
-        click(layout::printPdf);
+        clickRibbonButton(layout::printPdf);
         const std::optional<WindowId> dialog = mgx->waitForWindowOtherThan({mgx->frame()});
         ASSERT_TRUE(dialog) << "no file dialog\n" << mgx->describe();
         // The file chooser's title comes from GTK's catalog, its buttons too.
@@ -251,7 +251,7 @@ TEST_F(MainWindow, MaximisedWithDialogsOverItAndTheKeyboardBack)
     EXPECT_GT(frame->height, area->height - 60) << mgx->describe();
 
     click(layout::viewTab);
-    click(layout::language);
+    clickRibbonButton(layout::language);
     const std::optional<WindowId> dialog = mgx->waitForWindowOtherThan({mgx->frame()});
     ASSERT_TRUE(dialog) << mgx->describe();
     EXPECT_TRUE(waitUntil([&] { return activeWindow(display) == *dialog; }, 10000ms))
@@ -306,7 +306,7 @@ TEST_F(MainWindow, ArabicChosenWithLangGivesARightToLeftRibbonAtTheNextStart)
     ASSERT_TRUE(french);
 
     click(layout::viewTab);
-    click(layout::language);
+    clickRibbonButton(layout::language);
     const std::optional<WindowId> dialog = mgx->waitForWindowOtherThan({mgx->frame()});
     ASSERT_TRUE(dialog) << mgx->describe();
     EXPECT_EQ(desktop().title(*dialog), "Changement de langue");

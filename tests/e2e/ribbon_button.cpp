@@ -1,0 +1,54 @@
+#include "ribbon_button.h"
+
+#include "screen_image.h"
+#include "session.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace mgx::e2e {
+
+namespace {
+
+// Whether the button under `at` is drawn hovered: enough of its band has the
+// hovered fill.
+bool drawnHovered(const ScreenImage& image, layout::Point at)
+{
+    const Rect band = layout::ribbonButtons(image.width());
+    const Rect around{at.x - 20, band.y, 40, band.height};
+    int count = 0;
+    for (int y = std::max(around.y, 0); y < std::min(around.bottom(), image.height()); ++y)
+        for (int x = std::max(around.x, 0); x < std::min(around.right(), image.width()); ++x) {
+            const Rgb p = image.pixel(x, y);
+            count += p.r == layout::hoveredButtonFill.r && p.g == layout::hoveredButtonFill.g &&
+                     p.b == layout::hoveredButtonFill.b;
+        }
+    return count >= 100;
+}
+
+} // namespace
+
+bool clickRibbonButton(const Desktop& desktop, WindowId frame, layout::Point at, std::chrono::milliseconds limit)
+{
+    const std::string shot = Session::screenshotPath("ribbon-button-hovered");
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (int step = 0;; ++step) {
+        const std::optional<Geometry> g = desktop.geometry(frame);
+        if (!g)
+            return false;
+        // A pixel aside each time: a motion the window has not seen yet.
+        const int x = at.x + step % 2;
+        if (!desktop.movePointer(g->x + x, g->y + at.y))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        if (desktop.screenshot(frame, shot)) {
+            const std::optional<ScreenImage> image = ScreenImage::load(shot);
+            if (image && drawnHovered(*image, at))
+                return desktop.clickIn(frame, x, at.y);
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+    }
+}
+
+} // namespace mgx::e2e
