@@ -3,7 +3,6 @@
 #include "screen_image.h"
 #include "session.h"
 
-#include <algorithm>
 #include <thread>
 
 namespace mgx::e2e {
@@ -15,15 +14,7 @@ namespace {
 bool drawnHovered(const ScreenImage& image, layout::Point at)
 {
     const Rect band = layout::ribbonButtons(image.width());
-    const Rect around{at.x - 20, band.y, 40, band.height};
-    int count = 0;
-    for (int y = std::max(around.y, 0); y < std::min(around.bottom(), image.height()); ++y)
-        for (int x = std::max(around.x, 0); x < std::min(around.right(), image.width()); ++x) {
-            const Rgb p = image.pixel(x, y);
-            count += p.r == layout::hoveredButtonFill.r && p.g == layout::hoveredButtonFill.g &&
-                     p.b == layout::hoveredButtonFill.b;
-        }
-    return count >= 100;
+    return image.pixelsOf({at.x - 20, band.y, 40, band.height}, layout::hoveredButtonFill) >= 100;
 }
 
 } // namespace

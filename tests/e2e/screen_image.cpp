@@ -70,6 +70,16 @@ bool ScreenImage::uniform(Rect area, int tolerance) const
     return !inkBounds(area, first, tolerance);
 }
 
+int ScreenImage::pixelsOf(Rect area, Rgb colour) const
+{
+    area = clip(area);
+    int count = 0;
+    for (int y = area.y; y < area.bottom(); ++y)
+        for (int x = area.x; x < area.right(); ++x)
+            count += near(pixel(x, y), colour, 0);
+    return count;
+}
+
 double ScreenImage::differenceIn(const ScreenImage& other, Rect area) const
 {
     if (other.width_ != width_ || other.height_ != height_)

@@ -32,6 +32,8 @@ public:
     std::optional<Rect> inkBounds(Rect area, Rgb background, int tolerance) const;
     // Whether every pixel of `area` is within `tolerance` of its first pixel.
     bool uniform(Rect area, int tolerance) const;
+    // Pixels of `area` of exactly `colour`.
+    int pixelsOf(Rect area, Rgb colour) const;
     // Share of pixels of `area` that differ between two images of the same size.
     double differenceIn(const ScreenImage& other, Rect area) const;
 

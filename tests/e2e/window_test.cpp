@@ -220,14 +220,7 @@ TEST_F(MainWindow, PrintToPdfWritesTheChosenFile)
 int highlightedButtonPixels(const ScreenImage& image)
 {
     const Rect area = layout::ribbonButtons(image.width());
-    int count = 0;
-    for (int y = std::max(area.y, 0); y < std::min(area.bottom(), image.height()); ++y)
-        for (int x = std::max(area.x, 0); x < std::min(area.right(), image.width()); ++x) {
-            const Rgb p = image.pixel(x, y);
-            for (const Rgb& fill : {layout::hoveredButtonFill, layout::pressedButtonFill})
-                count += p.r == fill.r && p.g == fill.g && p.b == fill.b;
-        }
-    return count;
+    return image.pixelsOf(area, layout::hoveredButtonFill) + image.pixelsOf(area, layout::pressedButtonFill);
 }
 
 // As on a desktop with a window manager: the main window starts maximised

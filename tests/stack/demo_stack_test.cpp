@@ -391,7 +391,7 @@ TEST_F(DemoStack, AServerStoppedRightAfterItsStartRecordsNoFailure)
         "watcher=$(pgrep -P $server) && kill -STOP $watcher && { pkill -STOP -P $watcher; true; } && "
         "../../cmd/update_db.sh >/dev/null 2>&1 && kill $server && { wait $server; true; } && "
         "{ pkill -CONT -P $watcher; true; } && kill -CONT $watcher && "
-        "while kill -0 $watcher 2>/dev/null; do sleep 0.1; done && echo held 2>&1");
+        "while kill -0 $watcher 2>/dev/null; do sleep 0.1; done && echo held");
     ASSERT_EQ(held, "held\n");
     EXPECT_FALSE(mgx::test::exists(wxString::FromUTF8(path("mysql/log/failure.txt"))))
         << readFile(wxString::FromUTF8(path("mysql/log/failure.txt")));
