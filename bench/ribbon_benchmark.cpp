@@ -215,9 +215,9 @@ void BM_RibbonFirstBuild(benchmark::State& state)
         mgx::LogicFrame* frame = emptyFrame();
         resetControlIds();
         const auto start = Clock::now();
-        const bool built = frame->setupUI(description);
+        const bool built = frame->ribbon().setupUI(description);
         state.SetIterationTime(msSince(start) / 1000.0);
-        if (!built || frame->getRibbon()->GetPageCount() != pages)
+        if (!built || frame->ribbon().bar()->GetPageCount() != pages)
             state.SkipWithError("the description was not built");
         destroy(frame);
     }
@@ -242,7 +242,7 @@ mgx::LogicFrame* shownFrame()
 {
     mgx::LogicFrame* frame = emptyFrame();
     resetControlIds();
-    frame->setupUI(description);
+    frame->ribbon().setupUI(description);
     frame->Show();
     mgx::bench::pumpFor(200);
     return frame;
@@ -262,7 +262,7 @@ void BM_RibbonRebuilds(benchmark::State& state)
         double heapAfterFirst = 0;
         for (int i = 0; i < rebuilds; ++i) {
             const auto start = Clock::now();
-            frame->setupUI(description);
+            frame->ribbon().setupUI(description);
             idleOnce();
             times.push_back(msSince(start));
             // What the rebuild left to paint and lay out is done before the next.
@@ -271,7 +271,7 @@ void BM_RibbonRebuilds(benchmark::State& state)
                 heapAfterFirst = heapMB();
         }
         const double heapGrowth = heapMB() - heapAfterFirst;
-        if (frame->getRibbon()->GetPageCount() != static_cast<size_t>(pages))
+        if (frame->ribbon().bar()->GetPageCount() != static_cast<size_t>(pages))
             state.SkipWithError("the replaced pages were not removed");
         state.SetIterationTime(median(times) / 1000.0);
         state.counters["slowest_ms"] = *std::max_element(times.begin(), times.end());
@@ -289,7 +289,7 @@ void BM_RibbonSelectPage(benchmark::State& state)
 {
     for (auto _ : state) {
         mgx::LogicFrame* frame = shownFrame();
-        wxRibbonBar* ribbon = frame->getRibbon();
+        wxRibbonBar* ribbon = frame->ribbon().bar();
         std::vector<double> times;
         for (int p = 1; p < pages; ++p) {
             const auto start = Clock::now();
@@ -321,7 +321,7 @@ void measureLargeDownload(benchmark::State& state, bool onGuiThread)
     frame->Bind(runOld, [frame](wxCommandEvent& event) {
         const wxString text = mgx::readDownloadedText(event.GetString());
         wxRemoveFile(event.GetString());
-        frame->setupUI(text);
+        frame->ribbon().setupUI(text);
     }, wxID_ANY);
     int round = 0;
     std::vector<double> stalls, latencies;
@@ -348,13 +348,13 @@ void measureLargeDownload(benchmark::State& state, bool onGuiThread)
         done->SetString(downloadPath);
         wxQueueEvent(frame, done);
         const bool applied = mgx::bench::pumpUntil(
-            [&] { return mgx::appName == app && !frame->readingDescriptions(); }, 120000);
+            [&] { return mgx::appName == app && !frame->ribbon().readingDescriptions(); }, 120000);
         latencies.push_back(msSince(start));
         mgx::bench::pumpFor(100); // the idle pass removing the replaced pages, the painting
         stamp.Stop();
         state.SetIterationTime(stall / 1000.0);
         stalls.push_back(stall);
-        if (!applied || frame->getRibbon()->GetPageCount() != pages)
+        if (!applied || frame->ribbon().bar()->GetPageCount() != pages)
             state.SkipWithError("the description was not applied");
     }
     state.counters["slowest_ms"] = *std::max_element(stalls.begin(), stalls.end());

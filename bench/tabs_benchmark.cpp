@@ -116,7 +116,7 @@ public:
     bool openTab()
     {
         const int before = loads;
-        frame->addTab(wxString(), wxString(), true);
+        frame->tabs().addTab(wxString(), wxString(), true);
         return pumpUntil([&] { return loads > before; }, 60000);
     }
 
@@ -159,11 +159,11 @@ Delays oneCommand(Harness& harness, int n, bool dispatch)
     const wxString address = wxString::Format("/customers?bench=%d", n);
     harness.benchTitle.clear();
     const int pageTitles = harness.pageTitles;
-    auto* view = wxDynamicCast(harness.frame->currentWebView(), mgx::wxWebViewChromium);
+    auto* view = wxDynamicCast(harness.frame->tabs().currentWebView(), mgx::wxWebViewChromium);
     const double start = wallMs();
     if (dispatch) {
-        harness.frame->getCommandMap()[id] = address;
-        harness.frame->dispatchCommand(id);
+        harness.frame->commands().map()[id] = address;
+        harness.frame->commands().dispatch(id);
     } else {
         view->browser()->ExecuteJavaScript(mgx::pageScript(address));
     }
@@ -187,7 +187,7 @@ int measureCommands(int count)
     if (!harness.openTab())
         return 1;
     pumpFor(500);
-    auto* view = wxDynamicCast(harness.frame->currentWebView(), mgx::wxWebViewChromium);
+    auto* view = wxDynamicCast(harness.frame->tabs().currentWebView(), mgx::wxWebViewChromium);
     view->RunScript(wrapper);
     pumpFor(200);
     for (int i = 0; i < count; ++i) {

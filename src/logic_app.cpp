@@ -16,6 +16,7 @@
 #include "engine_startup.h"
 #include "interface_download.h"
 #include "logic_frame.h"
+#include "tabs.h"
 #include "maintenance.h"
 #include "picture.h"
 #include "reconnection.h"
@@ -332,7 +333,7 @@ bool LogicApp::OnInit()
 
     wxWebView::RegisterFactory("wxWebViewChromium", wxSharedPtr<wxWebViewFactory>(new wxWebViewFactoryChromium));
 
-    frame->addTab(wxString(), wxString(), true);
+    frame->tabs().addTab(wxString(), wxString(), true);
     traceStartup("tab");
     frame->Raise();
     frame->Show();

@@ -1,29 +1,32 @@
 #include "logic_frame.h"
 
+#include "command_dispatcher.h"
 #include "command_table.h"
-#include "commands_maintenance.h"
 #include "description_reader.h"
 #include "download_events.h"
 #include "drawn_accessible.h"
+#include "find_bar.h"
 #include "find_events.h"
 #include "focus_for_screen_readers.h"
 #include "frame_keyboard.h"
-#include "page_command_event.h"
 #include "globals.h"
-#include "language_dialog.h"
-#include "private_folder.h"
+#include "page_command_event.h"
+#include "page_find.h"
 #include "ribbon_hover.h"
-#include "shell_accessibility.h"
-#include "ribbon_model.h"
-#include "tab_art.h"
+#include "search_commands.h"
+#include "tabs.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
-#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/platinfo.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/panel.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/versioninfo.h>
 #include <wx/webview.h>
 #include <wx/weakref.h>
 
@@ -68,10 +71,9 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<
     // shown their controls (their accessibles are made after this).
     installDrawnAccessibility();
 
-    currentInterface.clear();
     SetSize(wxSize(1024, 630));
 
-    commandMap = std::make_unique<CommandMap>();
+    commands_ = std::make_unique<CommandDispatcher>(static_cast<CommandTarget&>(*this));
 
     centrePane = wxAuiPaneInfo().CaptionVisible(false).Centre().MaximizeButton(true).CloseButton(false).Maximize();
     auiManager.SetManagedWindow(this);
@@ -88,28 +90,28 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<
     Centre(wxBOTH);
     Maximize();
 
-    notebook = new wxAuiNotebook(contentPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
-                                     wxAUI_NB_TAB_EXTERNAL_MOVE | wxAUI_NB_SCROLL_BUTTONS |
-                                     wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_BUTTON |
-                                     wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_MIDDLE_CLICK_CLOSE | wxBORDER_NONE);
-    notebook->SetArtProvider(new vtcAuiTabArt);
-    exposeTabStripsAsTheyCome(notebook);
-    sizer->Add(notebook, 1, wxEXPAND);
+    tabs_ = std::make_unique<Tabs>(contentPanel, static_cast<TabsHost&>(*this));
+    sizer->Add(tabs_->notebook(), 1, wxEXPAND);
+    ribbon_ = std::make_unique<Ribbon>(static_cast<RibbonHost&>(*this), contentPanel, sizer, commands_->map());
+    find_ = std::make_unique<PageFind>(contentPanel, sizer, *tabs_, [this] { keyboard_->focusPage(); });
+    search_ = std::make_unique<SearchCommands>(static_cast<wxWindow&>(*this), *commands_, *tabs_->notebook(),
+                                               [this]() -> const std::vector<SearchEntry>& {
+                                                   return ribbon_->searchEntries();
+                                               });
 
-    installCommandTable();
-    keyboard = std::make_unique<FrameKeyboard>(*this);
-    Bind(wxEVT_CHAR_HOOK, &FrameKeyboard::onCharHook, keyboard.get());
-    Bind(wxEVT_ACTIVATE, &FrameKeyboard::onActivate, keyboard.get());
-    reportKeyboardFocusToScreenReaders(notebook);
-    setupDefaultUI(std::move(firstReading));
+    commands_->installKeys(*this);
+    keyboard_ = std::make_unique<FrameKeyboard>(static_cast<KeyboardHost&>(*this));
+    Bind(wxEVT_CHAR_HOOK, &FrameKeyboard::onCharHook, keyboard_.get());
+    Bind(wxEVT_ACTIVATE, &FrameKeyboard::onActivate, keyboard_.get());
+    reportKeyboardFocusToScreenReaders(tabs_->notebook());
+    ribbon_->setupDefaultUI(std::move(firstReading));
 }
 
 LogicFrame::~LogicFrame()
 {
     // A description still being read is dropped; the reader's thread ends first.
-    reader.reset();
-    keyboard.reset();
+    ribbon_.reset();
+    keyboard_.reset();
     auiManager.UnInit();
 }
 
@@ -130,52 +132,146 @@ void LogicFrame::colourDockArt()
     art->SetColour(wxAUI_DOCKART_GRIPPER_COLOUR, wxColour(150, 200, 250));
 }
 
-bool LogicFrame::setupDefaultUI(std::unique_ptr<DescriptionReading> firstReading)
+// --- What the commands act on -------------------------------------------------
+
+wxWebView* LogicFrame::currentWebView() const
 {
-    if (interfaceDocument.GetRoot() && firstReading && firstReading->outcome == DescriptionReading::Outcome::Read) {
-        numberControls(firstReading->model, firstReading->controls);
-        applyRibbon(std::move(firstReading->model));
-        currentInterface = interfaceText;
-        return true;
-    }
-    if (interfaceDocument.GetRoot())
-        return setupUI(interfaceText);
-    wxLogMessage("%s", "Fichier de configuration invalide.");
-    return false;
+    return tabs_->currentWebView();
 }
 
-void LogicFrame::onLanguage()
+void LogicFrame::openPage(const wxString& address)
 {
-    showLanguageDialog(this);
+    tabs_->openPage(address);
 }
 
-namespace {
-
-// The running engine makes its cache folder again, with modes of its own:
-// make it first, for the user's eyes only.
-void keepEngineCachePrivate()
+void LogicFrame::openDialog(const wxString& address)
 {
-    if (engineStarted)
-        makePrivateFolder(installDir + "/cache");
+    tabs_->openDialog(address);
 }
 
-} // namespace
-
-void LogicFrame::clicSetupBtn()
+void LogicFrame::addServerTab()
 {
-    setupCommand();
-    keepEngineCachePrivate();
+    tabs_->addTab(wxString(), wxString(), true);
 }
 
-void LogicFrame::clicCleanCacheBtn()
+void LogicFrame::closeCurrentTab()
 {
-    cleanCacheCommand();
+    tabs_->closeCurrentTab();
 }
 
-void LogicFrame::clicCleanClientCacheBtn()
+void LogicFrame::closeAllTabs()
 {
-    cleanClientCacheCommand();
-    keepEngineCachePrivate();
+    tabs_->closeAllTabs();
+}
+
+void LogicFrame::selectTab(int step)
+{
+    tabs_->selectTab(step);
+}
+
+void LogicFrame::zoomPage(int direction)
+{
+    tabs_->zoomPage(direction);
+}
+
+void LogicFrame::showFindBar()
+{
+    find_->show();
+}
+
+wxTextCtrl* LogicFrame::focusedFindField() const
+{
+    FindBar* bar = find_->bar();
+    if (find_->shown() && wxWindow::FindFocus() == bar->field())
+        return bar->field();
+    return nullptr;
+}
+
+void LogicFrame::showCommandSearch()
+{
+    search_->show();
+}
+
+void LogicFrame::moveKeyboardArea(int step)
+{
+    keyboard_->moveArea(step);
+}
+
+void LogicFrame::showKeyTips()
+{
+    keyboard_->showKeyTips();
+}
+
+// --- What the keyboard reaches ------------------------------------------------
+
+wxAuiNotebook* LogicFrame::notebook() const
+{
+    return tabs_->notebook();
+}
+
+wxRibbonBar* LogicFrame::ribbonBar() const
+{
+    return ribbon_ ? ribbon_->bar() : nullptr;
+}
+
+wxWindow* LogicFrame::shownFindBar() const
+{
+    return find_->shown() ? find_->bar() : nullptr;
+}
+
+bool LogicFrame::runShortcut(int flags, int keyCode)
+{
+    return sendShortcut(*this, flags, keyCode);
+}
+
+// --- What the ribbon and the tabs tell ----------------------------------------
+
+void LogicFrame::applicationRenamed(const wxString& name)
+{
+    wxFrame::SetTitle(name);
+}
+
+void LogicFrame::layOutRibbon()
+{
+    auiManager.Update();
+    SendSizeEvent();
+}
+
+void LogicFrame::ribbonRebuilt()
+{
+    keyboard_->ribbonRebuilt();
+}
+
+void LogicFrame::tabAdded()
+{
+    keyboard_->focusPage();
+}
+
+// The keyboard focus was in the web view of the closed tab: it goes to the
+// page of the tab selected now. With no tab left it goes to the window around
+// the notebook, where the shortcuts (Ctrl+N to open a tab again) still arrive.
+void LogicFrame::tabsClosed()
+{
+    keyboard_->tabSelected();
+}
+
+std::optional<bool> LogicFrame::ribbonPanelsShown() const
+{
+    if (wxRibbonBar* bar = ribbonBar())
+        return bar->ArePanelsShown();
+    return std::nullopt;
+}
+
+// --- Events ---------------------------------------------------------------------
+
+void LogicFrame::onAfterDownload(wxCommandEvent& event)
+{
+    ribbon_->downloaded(event.GetString());
+}
+
+void LogicFrame::onPageCommand(wxCommandEvent& event)
+{
+    commands_->runPageCommand(event.GetString());
 }
 
 void LogicFrame::onClose(wxCloseEvent& WXUNUSED(event))
@@ -188,12 +284,19 @@ void LogicFrame::onQuit(wxCommandEvent& WXUNUSED(event))
     Destroy();
 }
 
+void LogicFrame::onAbout(wxCommandEvent& WXUNUSED(event))
+{
+    const wxString message = wxGetLibraryVersionInfo().GetVersionString() + "-" +
+                             wxPlatformInfo::Get().GetOperatingSystemIdName() + "-Unicode build";
+    wxMessageBox(message, wxGetTranslation("Welcome to..."), wxOK | wxCENTRE, nullptr);
+}
+
 // Not skipped: a shortcut whose menu event is skipped counts as unhandled,
 // and the toolkit then offers the same key press to every window up the
 // chain, running the command once for each.
 void LogicFrame::onCommandEvent(wxCommandEvent& event)
 {
-    dispatchCommand(event.GetId());
+    commands_->dispatch(event.GetId());
 }
 
 // A command that showed a modal dialog kept the pointer's leaving from the
@@ -202,7 +305,7 @@ void LogicFrame::onCommandEvent(wxCommandEvent& event)
 void LogicFrame::dispatchFromRibbon(int id, wxWindow* control)
 {
     wxWeakRef<wxWindow> source(control);
-    dispatchCommand(id);
+    commands_->dispatch(id);
     if (source)
         refreshPointerHover(source);
 }
@@ -226,6 +329,22 @@ void LogicFrame::onRibbonButtonDropDown(wxRibbonButtonBarEvent& event)
     event.Skip();
 }
 
+void LogicFrame::onNewWindow(wxWebViewEvent& event)
+{
+    tabs_->onNewWindow(event);
+}
+
+void LogicFrame::onTitleChanged(wxWebViewEvent& event)
+{
+    tabs_->onTitleChanged(event);
+}
+
+void LogicFrame::onPageLoaded(wxWebViewEvent& event)
+{
+    find_->pageLoaded(event.GetEventObject());
+    tabs_->onPageLoaded(event.GetEventObject());
+}
+
 // Load errors are the page's business, not the frame's.
 void LogicFrame::onLoadError(wxWebViewEvent& WXUNUSED(event)) {}
 
@@ -236,16 +355,23 @@ void LogicFrame::onRibbonHelp(wxRibbonBarEvent& event)
 
 void LogicFrame::onPageChanged(wxAuiNotebookEvent& event)
 {
-    const int selection = event.GetSelection();
-    SetTitle(selection >= 0 ? notebook->GetPageText(selection) : wxString());
-    findFollowsSelection(event.GetOldSelection());
-    keyboard->tabSelected();
+    find_->selectionChanged(event.GetOldSelection());
+    keyboard_->tabSelected();
 }
 
 void LogicFrame::onPageClosed(wxAuiNotebookEvent& WXUNUSED(event))
 {
-    keepShortcutsWorking();
-    SetTitle(wxString());
+    tabsClosed();
+}
+
+void LogicFrame::onFindAgain(wxCommandEvent& event)
+{
+    find_->findAgain(event.GetId() == findNextId);
+}
+
+void LogicFrame::onFindResult(wxCommandEvent& event)
+{
+    find_->showResult(event.GetEventObject(), event.GetInt());
 }
 
 } // namespace mgx

@@ -2,8 +2,13 @@
 // Shared by the frame's tests: fixture descriptions, a picture folder, and a
 // fixture that makes a LogicFrame over a temporary installation folder.
 
+#include "command_dispatcher.h"
+#include "frame_keyboard.h"
 #include "globals.h"
 #include "logic_frame.h"
+#include "page_find.h"
+#include "search_commands.h"
+#include "tabs.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +153,7 @@ protected:
     // frame left for later is done.
     void waitForReadings()
     {
-        EXPECT_TRUE(pumpUntil([this] { return !frame || !frame->readingDescriptions(); }));
+        EXPECT_TRUE(pumpUntil([this] { return !frame || !frame->ribbon().readingDescriptions(); }));
         runIdle();
     }
 

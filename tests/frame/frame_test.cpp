@@ -42,7 +42,7 @@ TEST_F(FrameTest, BuiltInTheDocumentedShape)
     EXPECT_TRUE(pane.IsMaximized());
     EXPECT_EQ(frame->getAuiManager().GetFlags(), unsigned(wxAUI_MGR_DEFAULT));
 
-    wxAuiNotebook* notebook = frame->getNotebook();
+    wxAuiNotebook* notebook = frame->tabs().notebook();
     ASSERT_NE(notebook, nullptr);
     EXPECT_EQ(notebook->GetParent(), panel);
     const long style = wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_EXTERNAL_MOVE |
@@ -71,7 +71,7 @@ TEST_F(FrameTest, BuiltInTheDocumentedShape)
     EXPECT_EQ(sizer->GetItem(size_t(0))->GetWindow(), notebook);
     EXPECT_EQ(sizer->GetItem(size_t(0))->GetProportion(), 1);
     EXPECT_TRUE(sizer->GetItem(size_t(0))->GetFlag() & wxEXPAND);
-    EXPECT_EQ(frame->getRibbon(), nullptr);
+    EXPECT_EQ(frame->ribbon().bar(), nullptr);
     // Only the keyboard shortcuts' commands.
     const std::map<int, wxString> shortcuts = {
         {2103, "PRINT"}, {2101, "COPY"}, {2100, "CUT"}, {2102, "PASTE"}, {wxID_HELP, "HELP"},
@@ -80,7 +80,7 @@ TEST_F(FrameTest, BuiltInTheDocumentedShape)
         {2113, "FIND"}, {2114, "ZOOM_IN"}, {2115, "ZOOM_OUT"}, {2116, "ZOOM_RESET"}, {2117, "NEXT_TAB"},
         {2118, "PREVIOUS_TAB"}, {2121, "FOCUS_NEXT_AREA"}, {2122, "FOCUS_PREVIOUS_AREA"}, {2123, "KEY_TIPS"},
         {2130, "COMMAND_SEARCH"}};
-    const std::map<int, wxString> commands(frame->getCommandMap().begin(), frame->getCommandMap().end());
+    const std::map<int, wxString> commands(frame->commands().map().begin(), frame->commands().map().end());
     EXPECT_EQ(commands, shortcuts);
 }
 
@@ -109,10 +109,10 @@ TEST_F(FrameTest, StartUpDescriptionWithoutRootLeavesNoRibbon)
     for (const wxString& text : {wxString(), wxString("<broken")}) {
         log.clear();
         makeFrame(text);
-        EXPECT_EQ(frame->getRibbon(), nullptr);
+        EXPECT_EQ(frame->ribbon().bar(), nullptr);
         EXPECT_EQ(log.messages(), std::vector<wxString>{"Fichier de configuration invalide."});
         EXPECT_TRUE(log.errors().empty());
-        EXPECT_EQ(frame->getCurrentInterface(), "");
+        EXPECT_EQ(frame->ribbon().currentInterface(), "");
         destroyNow(frame);
     }
 }
@@ -121,24 +121,24 @@ TEST_F(FrameTest, StartUpDescriptionBuildsTheRibbonAboveTheNotebook)
 {
     const wxString text = fixtureText("example.xml");
     makeFrame(text);
-    ASSERT_NE(frame->getRibbon(), nullptr);
-    EXPECT_EQ(frame->getCurrentInterface(), text);
+    ASSERT_NE(frame->ribbon().bar(), nullptr);
+    EXPECT_EQ(frame->ribbon().currentInterface(), text);
     EXPECT_TRUE(log.entries().empty());
     EXPECT_FALSE(frame->IsFrozen());
 
     wxSizer* sizer = frame->getContentPanel()->GetSizer();
     ASSERT_EQ(sizer->GetItemCount(), 2u);
-    EXPECT_EQ(sizer->GetItem(size_t(0))->GetWindow(), frame->getRibbon());
+    EXPECT_EQ(sizer->GetItem(size_t(0))->GetWindow(), frame->ribbon().bar());
     EXPECT_EQ(sizer->GetItem(size_t(0))->GetProportion(), 0);
     EXPECT_TRUE(sizer->GetItem(size_t(0))->GetFlag() & wxEXPAND);
-    EXPECT_EQ(sizer->GetItem(size_t(1))->GetWindow(), frame->getNotebook());
+    EXPECT_EQ(sizer->GetItem(size_t(1))->GetWindow(), frame->tabs().notebook());
 
     // Laid out: the ribbon on top, the notebook below it, both full width.
     frame->Show();
     frame->SendSizeEvent();
     frame->getContentPanel()->Layout();
-    const wxRect ribbon = frame->getRibbon()->GetRect();
-    const wxRect notebook = frame->getNotebook()->GetRect();
+    const wxRect ribbon = frame->ribbon().bar()->GetRect();
+    const wxRect notebook = frame->tabs().notebook()->GetRect();
     EXPECT_EQ(ribbon.y, 0);
     EXPECT_GT(ribbon.height, 0);
     EXPECT_EQ(notebook.y, ribbon.GetBottom() + 1);
@@ -159,20 +159,20 @@ TEST_F(FrameTest, TheStartUpReadingBuildsTheRibbonTheTextWould)
     };
     const auto built = [this] {
         Built b;
-        for (size_t i = 0; i < frame->getRibbon()->GetPageCount(); ++i)
-            b.pages.push_back(frame->getRibbon()->GetPage(i)->GetLabel());
-        for (const auto& [id, command] : frame->getCommandMap())
+        for (size_t i = 0; i < frame->ribbon().bar()->GetPageCount(); ++i)
+            b.pages.push_back(frame->ribbon().bar()->GetPage(i)->GetLabel());
+        for (const auto& [id, command] : frame->commands().map())
             b.commands.push_back(command);
         std::sort(b.commands.begin(), b.commands.end());
         b.errors = log.errors();
-        b.interface = frame->getCurrentInterface();
+        b.interface = frame->ribbon().currentInterface();
         return b;
     };
     for (const char* fixture : {"example.xml", "faults.xml"}) {
         const wxString text = fixtureText(fixture);
         log.clear();
         makeFrame(text);
-        ASSERT_NE(frame->getRibbon(), nullptr) << fixture;
+        ASSERT_NE(frame->ribbon().bar(), nullptr) << fixture;
         const Built fromText = built();
         destroyNow(frame);
 
@@ -180,7 +180,7 @@ TEST_F(FrameTest, TheStartUpReadingBuildsTheRibbonTheTextWould)
         std::unique_ptr<DescriptionReading> reading;
         std::thread([&] { reading = DescriptionReader::readDocument(interfaceDocument, false, false); }).join();
         frame = new LogicFrame(nullptr, wxString(), std::move(reading));
-        ASSERT_NE(frame->getRibbon(), nullptr) << fixture;
+        ASSERT_NE(frame->ribbon().bar(), nullptr) << fixture;
         const Built fromReading = built();
         destroyNow(frame);
 
@@ -200,7 +200,7 @@ TEST_F(FrameTest, TitleNeverChanges)
     EXPECT_EQ(frame->GetTitle(), "");
 
     // Notebook events ask for a title too; nothing shows.
-    wxAuiNotebook* notebook = frame->getNotebook();
+    wxAuiNotebook* notebook = frame->tabs().notebook();
     notebook->AddPage(new wxWindow(notebook, wxID_ANY), "Premier", true);
     notebook->AddPage(new wxWindow(notebook, wxID_ANY), "Second", true);
     notebook->SetSelection(0);
@@ -225,7 +225,7 @@ TEST_F(FrameTest, CaptionIsTheApplicationsName)
     EXPECT_EQ(frame->GetTitle(), "Logic");
     frame->SetTitle("Factures");
     EXPECT_EQ(frame->GetTitle(), "Logic");
-    EXPECT_TRUE(frame->setupUI(fixtureText("example.xml")));
+    EXPECT_TRUE(frame->ribbon().setupUI(fixtureText("example.xml")));
     EXPECT_EQ(mgx::appName, "Logic Gestion");
     EXPECT_EQ(frame->GetTitle(), "Logic Gestion");
 }
@@ -233,7 +233,7 @@ TEST_F(FrameTest, CaptionIsTheApplicationsName)
 TEST_F(FrameTest, CloseIsNeverVetoed)
 {
     makeFrame();
-    wxAuiNotebook* notebook = frame->getNotebook();
+    wxAuiNotebook* notebook = frame->tabs().notebook();
     for (const char* name : {"Un", "Deux", "Trois"})
         notebook->AddPage(new wxWindow(notebook, wxID_ANY), name, true);
     frame->Show();
@@ -268,11 +268,11 @@ TEST_F(FrameTest, DownloadEventRisesFromAChildToTheFrame)
 
     wxCommandEvent done(EVT_DOWNLOAD_COMPLETED, wxID_ANY);
     done.SetString(path);
-    done.SetEventObject(frame->getNotebook());
-    frame->getNotebook()->GetEventHandler()->ProcessEvent(done);
+    done.SetEventObject(frame->tabs().notebook());
+    frame->tabs().notebook()->GetEventHandler()->ProcessEvent(done);
     EXPECT_FALSE(mgx::test::exists(path));
     waitForReadings();
-    EXPECT_NE(frame->getRibbon(), nullptr);
+    EXPECT_NE(frame->ribbon().bar(), nullptr);
 }
 
 TEST_F(FrameTest, ArabicLaysTheWindowOutRightToLeft)
@@ -290,9 +290,9 @@ TEST_F(FrameTest, ArabicLaysTheWindowOutRightToLeft)
         SCOPED_TRACE(c.language);
         EXPECT_EQ(frame->GetLayoutDirection(), c.direction);
         EXPECT_EQ(frame->getContentPanel()->GetLayoutDirection(), c.direction);
-        EXPECT_EQ(frame->getNotebook()->GetLayoutDirection(), c.direction);
-        ASSERT_NE(frame->getRibbon(), nullptr);
-        EXPECT_EQ(frame->getRibbon()->GetLayoutDirection(), c.direction);
+        EXPECT_EQ(frame->tabs().notebook()->GetLayoutDirection(), c.direction);
+        ASSERT_NE(frame->ribbon().bar(), nullptr);
+        EXPECT_EQ(frame->ribbon().bar()->GetLayoutDirection(), c.direction);
         destroyNow(frame);
     }
 }

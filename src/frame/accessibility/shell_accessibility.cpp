@@ -1,0 +1,300 @@
+#include "shell_accessibility.h"
+
+#include "drawn_accessible.h"
+#include "translations.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+
+#include <cstdint>
+
+namespace mgx {
+
+wxRect ShellRibbonBar::pageTabRect(const wxRibbonPage* page) const
+{
+    for (size_t i = 0; i < m_pages.GetCount(); ++i)
+        if (m_pages.Item(i).page == page)
+            return m_pages.Item(i).shown ? m_pages.Item(i).rect : wxRect();
+    return wxRect();
+}
+
+namespace {
+
+long keyOf(const void* object)
+{
+    return static_cast<long>(reinterpret_cast<std::intptr_t>(object));
+}
+
+constexpr long cornerKey = 1; // a panel's only control
+
+class RibbonBarSource : public AccessibleSource {
+public:
+    explicit RibbonBarSource(wxRibbonBar* ribbon) : ribbon_(ribbon) {}
+
+    wxString name() const override { return translate("Ruban"); }
+    WindowRole role() const override { return WindowRole::PageTabList; }
+
+    std::vector<AccessibleItem> items() const override
+    {
+        std::vector<AccessibleItem> items;
+        const auto* shell = dynamic_cast<const ShellRibbonBar*>(ribbon_);
+        const int active = ribbon_->GetActivePage();
+        for (size_t i = 0; i < ribbon_->GetPageCount(); ++i) {
+            if (!ribbon_->IsPageShown(i))
+                continue;
+            const wxRibbonPage* page = ribbon_->GetPage(static_cast<int>(i));
+            AccessibleItem item;
+            item.key = keyOf(page);
+            item.role = AccessibleRole::PageTab;
+            item.name = page->GetLabel();
+            item.rect = shell ? shell->pageTabRect(page) : wxRect();
+            item.selected = static_cast<int>(i) == active;
+            items.push_back(item);
+        }
+        return items;
+    }
+
+    // As a click on the tab: the page is asked for, may be refused, shown.
+    void activate(long key) override
+    {
+        for (size_t i = 0; i < ribbon_->GetPageCount(); ++i) {
+            wxRibbonPage* page = ribbon_->GetPage(static_cast<int>(i));
+            if (keyOf(page) != key || !ribbon_->IsPageShown(i))
+                continue;
+            if (static_cast<int>(i) == ribbon_->GetActivePage())
+                return;
+            wxRibbonBarEvent changing(wxEVT_RIBBONBAR_PAGE_CHANGING, ribbon_->GetId(), page);
+            changing.SetEventObject(ribbon_);
+            ribbon_->ProcessWindowEvent(changing);
+            if (!changing.IsAllowed())
+                return;
+            ribbon_->SetActivePage(i);
+            ribbon_->Refresh();
+            wxRibbonBarEvent changed(wxEVT_RIBBONBAR_PAGE_CHANGED, ribbon_->GetId(), page);
+            changed.SetEventObject(ribbon_);
+            ribbon_->ProcessWindowEvent(changed);
+            return;
+        }
+    }
+
+private:
+    wxRibbonBar* ribbon_;
+};
+
+// A window that is only a named group.
+class NamedWindowSource : public AccessibleSource {
+public:
+    NamedWindowSource(wxString name, WindowRole role) : name_(std::move(name)), role_(role) {}
+
+    wxString name() const override { return name_; }
+    WindowRole role() const override { return role_; }
+    std::vector<AccessibleItem> items() const override { return {}; }
+    void activate(long) override {}
+
+private:
+    wxString name_;
+    WindowRole role_;
+};
+
+class PanelSource : public AccessibleSource {
+public:
+    PanelSource(wxRibbonPanel* panel, bool hasExtButton) : panel_(panel), hasExtButton_(hasExtButton) {}
+
+    wxString name() const override { return panel_->GetLabel(); }
+    WindowRole role() const override { return WindowRole::Panel; }
+
+    std::vector<AccessibleItem> items() const override
+    {
+        if (!hasExtButton_)
+            return {};
+        AccessibleItem corner;
+        corner.key = cornerKey;
+        corner.role = AccessibleRole::PushButton;
+        corner.name = panelDialogName(panel_->GetLabel());
+        if (const auto* shell = dynamic_cast<const ShellRibbonPanel*>(panel_))
+            corner.rect = shell->extButtonRect();
+        return {corner};
+    }
+
+    void activate(long) override
+    {
+        wxRibbonPanelEvent event(wxEVT_RIBBONPANEL_EXTBUTTON_ACTIVATED, panel_->GetId(), panel_);
+        event.SetEventObject(panel_);
+        panel_->ProcessWindowEvent(event);
+    }
+
+private:
+    wxRibbonPanel* panel_;
+    bool hasExtButton_;
+};
+
+class ButtonBarSource : public AccessibleSource {
+public:
+    struct Button {
+        int id;
+        bool dropDown;
+        wxString name;
+    };
+
+    ButtonBarSource(wxRibbonButtonBar* bar, wxString name, std::vector<Button> buttons)
+        : bar_(bar), name_(std::move(name)), buttons_(std::move(buttons))
+    {
+    }
+
+    wxString name() const override { return name_; }
+    WindowRole role() const override { return WindowRole::ToolBar; }
+
+    std::vector<AccessibleItem> items() const override
+    {
+        std::vector<AccessibleItem> items;
+        for (const Button& button : buttons_) {
+            if (!bar_->GetItemById(button.id))
+                continue;
+            AccessibleItem item;
+            item.key = button.id;
+            item.role = button.dropDown ? AccessibleRole::MenuButton : AccessibleRole::PushButton;
+            item.name = button.name;
+            item.rect = bar_->IsShown() ? bar_->GetItemRect(button.id) : wxRect();
+            items.push_back(item);
+        }
+        return items;
+    }
+
+    // A drop-down button is all arrow: the mouse's click on it is the
+    // drop-down event.
+    void activate(long key) override
+    {
+        for (const Button& button : buttons_) {
+            if (button.id != key)
+                continue;
+            wxRibbonButtonBarButtonBase* item = bar_->GetItemById(button.id);
+            if (!item)
+                return;
+            wxRibbonButtonBarEvent event(
+                button.dropDown ? wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED : wxEVT_RIBBONBUTTONBAR_CLICKED,
+                button.id, bar_, item);
+            event.SetEventObject(bar_);
+            bar_->ProcessWindowEvent(event);
+            return;
+        }
+    }
+
+private:
+    wxRibbonButtonBar* bar_;
+    wxString name_;
+    std::vector<Button> buttons_;
+};
+
+class TabStripSource : public AccessibleSource {
+public:
+    TabStripSource(wxAuiNotebook* notebook, wxAuiTabCtrl* strip) : notebook_(notebook), strip_(strip) {}
+
+    wxString name() const override { return translate("Onglets"); }
+    WindowRole role() const override { return WindowRole::PageTabList; }
+
+    std::vector<AccessibleItem> items() const override
+    {
+        std::vector<AccessibleItem> items;
+        for (size_t i = 0; i < strip_->GetPageCount(); ++i) {
+            const wxAuiNotebookPage& page = strip_->GetPage(i);
+            AccessibleItem item;
+            item.key = keyOf(page.window);
+            item.role = AccessibleRole::PageTab;
+            item.name = page.caption;
+            item.rect = page.rect;
+            item.selected = page.active;
+            items.push_back(item);
+        }
+        return items;
+    }
+
+    void activate(long key) override
+    {
+        for (size_t i = 0; i < strip_->GetPageCount(); ++i) {
+            wxWindow* window = strip_->GetPage(i).window;
+            if (keyOf(window) != key)
+                continue;
+            const int index = notebook_->GetPageIndex(window);
+            if (index != wxNOT_FOUND)
+                notebook_->SetSelection(static_cast<size_t>(index));
+            return;
+        }
+    }
+
+private:
+    wxAuiNotebook* notebook_;
+    wxAuiTabCtrl* strip_;
+};
+
+} // namespace
+
+void exposeRibbonBar(wxRibbonBar* ribbon)
+{
+    exposeDrawnControls(ribbon, std::make_unique<RibbonBarSource>(ribbon));
+}
+
+void exposeRibbonPage(wxRibbonPage* page)
+{
+    exposeDrawnControls(page, std::make_unique<NamedWindowSource>(page->GetLabel(), WindowRole::Panel));
+}
+
+void exposeRibbonPanel(wxRibbonPanel* panel, bool hasExtButton)
+{
+    exposeDrawnControls(panel, std::make_unique<PanelSource>(panel, hasExtButton));
+}
+
+void exposeButtonBar(wxRibbonButtonBar* bar, const wxString& panelLabel, const std::vector<RibbonButtonModel>& buttons)
+{
+    std::vector<ButtonBarSource::Button> shown;
+    shown.reserve(buttons.size());
+    for (const RibbonButtonModel& button : buttons)
+        shown.push_back({button.id, button.kind == RibbonButtonModel::Kind::DropDown, translate(button.label)});
+    exposeDrawnControls(bar, std::make_unique<ButtonBarSource>(bar, panelLabel, std::move(shown)));
+}
+
+void exposeTabStrips(wxAuiNotebook* notebook)
+{
+    for (wxWindow* child : notebook->GetChildren())
+        if (auto* strip = dynamic_cast<wxAuiTabCtrl*>(child))
+            if (!drawnControlsSource(strip))
+                exposeDrawnControls(strip, std::make_unique<TabStripSource>(notebook, strip));
+}
+
+void focusRibbonButton(wxRibbonButtonBar* bar, int buttonId)
+{
+    setAccessibleFocus(bar, buttonId);
+}
+
+void focusRibbonPanelCorner(wxRibbonPanel* panel)
+{
+    setAccessibleFocus(panel, cornerKey);
+}
+
+void focusRibbonPageTab(wxRibbonBar* ribbon, const wxRibbonPage* page)
+{
+    setAccessibleFocus(ribbon, keyOf(page));
+}
+
+void focusTab(wxAuiTabCtrl* strip, const wxWindow* page)
+{
+    setAccessibleFocus(strip, keyOf(page));
+}
+
+void leaveDrawnFocus()
+{
+    setAccessibleFocus(nullptr, std::nullopt);
+}
+
+void exposeTabStripsAsTheyCome(wxAuiNotebook* notebook)
+{
+    exposeTabStrips(notebook);
+    const auto expose = [notebook](wxAuiNotebookEvent& event) {
+        event.Skip();
+        exposeTabStrips(notebook);
+    };
+    notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, expose);
+    notebook->Bind(wxEVT_AUINOTEBOOK_END_DRAG, expose);
+}
+
+} // namespace mgx
