@@ -162,8 +162,8 @@ Delays oneCommand(Harness& harness, int n, bool dispatch)
     auto* view = wxDynamicCast(harness.frame->tabs().currentWebView(), mgx::wxWebViewChromium);
     const double start = wallMs();
     if (dispatch) {
-        harness.frame->commands().map()[id] = address;
-        harness.frame->commands().dispatch(id);
+        harness.frame->commands().commandMap()[id] = address;
+        harness.frame->commands().dispatchCommand(id);
     } else {
         view->browser()->ExecuteJavaScript(mgx::pageScript(address));
     }

@@ -92,7 +92,7 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<
 
     tabs_ = std::make_unique<Tabs>(contentPanel, static_cast<TabsHost&>(*this));
     sizer->Add(tabs_->notebook(), 1, wxEXPAND);
-    ribbon_ = std::make_unique<Ribbon>(static_cast<RibbonHost&>(*this), contentPanel, sizer, commands_->map());
+    ribbon_ = std::make_unique<Ribbon>(static_cast<RibbonHost&>(*this), contentPanel, sizer, commands_->commandMap());
     find_ = std::make_unique<PageFind>(contentPanel, sizer, *tabs_, [this] { keyboard_->focusPage(); });
     search_ = std::make_unique<SearchCommands>(static_cast<wxWindow&>(*this), *commands_, *tabs_->notebook(),
                                                [this]() -> const std::vector<SearchEntry>& {
@@ -266,7 +266,7 @@ std::optional<bool> LogicFrame::ribbonPanelsShown() const
 
 void LogicFrame::onAfterDownload(wxCommandEvent& event)
 {
-    ribbon_->downloaded(event.GetString());
+    ribbon_->onAfterDownload(event.GetString());
 }
 
 void LogicFrame::onPageCommand(wxCommandEvent& event)
@@ -296,7 +296,7 @@ void LogicFrame::onAbout(wxCommandEvent& WXUNUSED(event))
 // chain, running the command once for each.
 void LogicFrame::onCommandEvent(wxCommandEvent& event)
 {
-    commands_->dispatch(event.GetId());
+    commands_->dispatchCommand(event.GetId());
 }
 
 // A command that showed a modal dialog kept the pointer's leaving from the
@@ -305,7 +305,7 @@ void LogicFrame::onCommandEvent(wxCommandEvent& event)
 void LogicFrame::dispatchFromRibbon(int id, wxWindow* control)
 {
     wxWeakRef<wxWindow> source(control);
-    commands_->dispatch(id);
+    commands_->dispatchCommand(id);
     if (source)
         refreshPointerHover(source);
 }

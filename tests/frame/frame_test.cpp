@@ -80,7 +80,7 @@ TEST_F(FrameTest, BuiltInTheDocumentedShape)
         {2113, "FIND"}, {2114, "ZOOM_IN"}, {2115, "ZOOM_OUT"}, {2116, "ZOOM_RESET"}, {2117, "NEXT_TAB"},
         {2118, "PREVIOUS_TAB"}, {2121, "FOCUS_NEXT_AREA"}, {2122, "FOCUS_PREVIOUS_AREA"}, {2123, "KEY_TIPS"},
         {2130, "COMMAND_SEARCH"}};
-    const std::map<int, wxString> commands(frame->commands().map().begin(), frame->commands().map().end());
+    const std::map<int, wxString> commands(frame->commands().commandMap().begin(), frame->commands().commandMap().end());
     EXPECT_EQ(commands, shortcuts);
 }
 
@@ -161,7 +161,7 @@ TEST_F(FrameTest, TheStartUpReadingBuildsTheRibbonTheTextWould)
         Built b;
         for (size_t i = 0; i < frame->ribbon().bar()->GetPageCount(); ++i)
             b.pages.push_back(frame->ribbon().bar()->GetPage(i)->GetLabel());
-        for (const auto& [id, command] : frame->commands().map())
+        for (const auto& [id, command] : frame->commands().commandMap())
             b.commands.push_back(command);
         std::sort(b.commands.begin(), b.commands.end());
         b.errors = log.errors();

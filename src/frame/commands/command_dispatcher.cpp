@@ -20,22 +20,22 @@ void CommandDispatcher::installKeys(wxWindow& window)
     std::vector<wxAcceleratorEntry> entries;
     for (const Shortcut& shortcut : keyboardShortcuts()) {
         entries.emplace_back(shortcut.flags, shortcut.keyCode, shortcut.id);
-        map_[shortcut.id] = shortcut.command;
+        commandMap_[shortcut.id] = shortcut.command;
     }
     for (const FindKey& key : findKeys())
         entries.emplace_back(key.flags, key.keyCode, key.id);
     window.SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
 }
 
-void CommandDispatcher::dispatch(int id)
+void CommandDispatcher::dispatchCommand(int id)
 {
     // Looked up, not indexed: ids of replaced descriptions would come back as empty entries.
-    const auto entry = map_.find(id);
-    if (entry != map_.end())
-        run(entry->second);
+    const auto entry = commandMap_.find(id);
+    if (entry != commandMap_.end())
+        runCommand(entry->second);
 }
 
-void CommandDispatcher::run(const wxString& command)
+void CommandDispatcher::runCommand(const wxString& command)
 {
     switch (commandKind(command)) {
     case CommandKind::Nothing:

@@ -28,19 +28,19 @@ public:
     void installKeys(wxWindow& window);
 
     // Runs what the map holds for id.
-    void dispatch(int id);
+    void dispatchCommand(int id);
     // Runs a command text: a page address, a dialog address or the name of a
     // row of the command table; an unknown name does nothing.
-    void run(const wxString& command);
+    void runCommand(const wxString& command);
     // A button of the page a tab shows when its server cannot be reached.
     // Only the commands such a page offers are run.
     void runPageCommand(const wxString& name);
 
-    CommandMap& map() { return map_; }
+    CommandMap& commandMap() { return commandMap_; }
 
 private:
     CommandTarget& target_;
-    CommandMap map_;
+    CommandMap commandMap_;
 };
 
 } // namespace mgx

@@ -48,18 +48,18 @@ void keepEngineCachePrivate()
         makePrivateFolder(installDir + "/cache");
 }
 
-void setup(CommandTarget&)
+void clicSetupBtn(CommandTarget&)
 {
     setupCommand();
     keepEngineCachePrivate();
 }
 
-void cleanCache(CommandTarget&)
+void clicCleanCacheBtn(CommandTarget&)
 {
     cleanCacheCommand();
 }
 
-void cleanClientCache(CommandTarget&)
+void clicCleanClientCacheBtn(CommandTarget&)
 {
     cleanClientCacheCommand();
     keepEngineCachePrivate();
@@ -153,9 +153,9 @@ const std::vector<NamedCommand>& namedCommands()
          [](CommandTarget& target) { target.closeAllTabs(); }},
         {"ADD_TAB", "Nouvel onglet", 2104, {{wxACCEL_CTRL, 'N'}},
          [](CommandTarget& target) { target.addServerTab(); }},
-        {"SETUP", "Maintenance", 2107, {{wxACCEL_CTRL, 'M'}}, setup},
+        {"SETUP", "Maintenance", 2107, {{wxACCEL_CTRL, 'M'}}, clicSetupBtn},
         {"CLEAN_CACHE", "Vider le cache du serveur", 2108, {{wxACCEL_CTRL, 'L'}},
-         cleanCache},
+         clicCleanCacheBtn},
         // The keys of every browser.
         {"RELOAD", "Actualiser", 2109, {{wxACCEL_NORMAL, WXK_F5}, {wxACCEL_CTRL, 'R'}}, reload},
         {"RELOAD_NOCACHE", "Actualiser sans le cache", 2110,
@@ -199,7 +199,7 @@ const std::vector<NamedCommand>& namedCommands()
         {"PRINT_DIRECT", "Impression directe", 0, {}, printDirect},
         {"PAGE_SETUP", "Mise en page", 0, {}, [](CommandTarget& target) { wxWebViewChromium::PageSetup(&target.commandWindow()); }},
         {"CLEAN_CLIENT_CACHE", "Vider le cache du poste", 0, {},
-         cleanClientCache},
+         clicCleanClientCacheBtn},
         {"LANG", "Langue", 0, {}, [](CommandTarget& target) { showLanguageDialog(&target.commandWindow()); }},
         {"START_SERVER", "Démarrer les serveurs", 0, {}, [](CommandTarget&) { startServersCommand(); }},
         {"STOP_SERVER", "Arrêter les serveurs", 0, {}, [](CommandTarget&) { stopServersCommand(); }},

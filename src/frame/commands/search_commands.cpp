@@ -66,11 +66,11 @@ void SearchCommands::run(const SearchEntry& entry)
     switch (entry.kind) {
     case SearchEntry::Kind::Ribbon:
         recent_.ran(entry.recentKey());
-        dispatcher_.dispatch(entry.id);
+        dispatcher_.dispatchCommand(entry.id);
         return;
     case SearchEntry::Kind::Command:
         recent_.ran(entry.recentKey());
-        dispatcher_.run(entry.name);
+        dispatcher_.runCommand(entry.name);
         return;
     case SearchEntry::Kind::Tab:
         // The tab may have been closed meanwhile.

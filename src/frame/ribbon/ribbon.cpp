@@ -164,7 +164,7 @@ bool Ribbon::loadDropButton(const wxXmlNode* dropButton, const wxString& panelLa
     return true;
 }
 
-void Ribbon::downloaded(const wxString& path)
+void Ribbon::onAfterDownload(const wxString& path)
 {
     if (!isMenuDownload(path))
         return;

@@ -72,7 +72,7 @@ public:
                         wxRibbonButtonBar* bar);
 
     // A file the browser downloaded: a "menu.xml" replaces the ribbon.
-    void downloaded(const wxString& path);
+    void onAfterDownload(const wxString& path);
 
     // Absent until the first description.
     wxRibbonBar* bar() const { return bar_; }

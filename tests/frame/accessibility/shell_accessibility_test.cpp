@@ -169,11 +169,11 @@ TEST_F(ShellAccessibilityTest, RibbonPagesButtonsAndDialogCornersAreNamedAndRun)
     // "click" runs what a click runs: the button's or the panel's command.
     std::vector<wxString> ran;
     frame->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [&](wxRibbonButtonBarEvent& event) {
-        ran.push_back(frame->commands().map()[event.GetId()]);
+        ran.push_back(frame->commands().commandMap()[event.GetId()]);
         event.Skip();
     });
     frame->Bind(wxEVT_RIBBONPANEL_EXTBUTTON_ACTIVATED, [&](wxRibbonPanelEvent& event) {
-        ran.push_back(frame->commands().map()[event.GetId()]);
+        ran.push_back(frame->commands().commandMap()[event.GetId()]);
         event.Skip();
     });
     EXPECT_TRUE(click(buttons[1]));

@@ -224,7 +224,7 @@ TEST_F(AfterDownloadTest, ALargeDescriptionIsReadWhileTheWindowServesEvents)
     EXPECT_EQ(pages(), 4u);
     EXPECT_EQ(frame->ribbon().currentInterface(), wxString::FromUTF8(large));
     size_t pageCommands = 0;
-    for (const auto& entry : frame->commands().map())
+    for (const auto& entry : frame->commands().commandMap())
         pageCommands += entry.second.StartsWith("/page/");
     EXPECT_EQ(pageCommands, 4u * 2500);
     EXPECT_TRUE(log.entries().empty());

@@ -58,7 +58,7 @@ protected:
     std::map<int, wxString> commandsFrom(int from)
     {
         std::map<int, wxString> out;
-        for (const auto& [id, command] : frame->commands().map())
+        for (const auto& [id, command] : frame->commands().commandMap())
             if (id > from)
                 out[id - from] = command;
         return out;
@@ -156,7 +156,7 @@ TEST_F(RibbonBuilderTest, ServerPanelsOnAServerInstallation)
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->GetParent(), frame->ribbon().bar()->GetPage(2));
     EXPECT_EQ(buttonOffsets(barOf(server)), std::vector<int>{13});
-    EXPECT_EQ(frame->commands().map()[base + 13], "START_SERVER");
+    EXPECT_EQ(frame->commands().commandMap()[base + 13], "START_SERVER");
 }
 
 TEST_F(RibbonBuilderTest, PanelWithoutCommandHasNoExtensionButton)
@@ -224,7 +224,7 @@ TEST_F(RibbonBuilderTest, RebuildsReplaceThePagesAndTheirCommands)
     EXPECT_EQ(commandsFrom(first), (std::map<int, wxString>{{base - first + 1, "#nouveau-document"},
                                                             {base - first + 2, "/factures"},
                                                             {base - first + 3, "PRINT"}}));
-    EXPECT_EQ(frame->commands().map().size(), shortcutCommands() + 3u); // shortcuts, then the last reading
+    EXPECT_EQ(frame->commands().commandMap().size(), shortcutCommands() + 3u); // shortcuts, then the last reading
     EXPECT_EQ(appName, "Logic Gestion");
 
     // Still one ribbon, still at the top of the content sizer.
@@ -264,12 +264,12 @@ TEST_F(RibbonBuilderTest, HundredsOfRebuildsStayBounded)
             windows = std::max(windows.value_or(0), count);
         ASSERT_LE(count, *windows);
         ASSERT_EQ(frame->ribbon().bar()->GetPageCount(), 2u);
-        ASSERT_EQ(frame->commands().map().size(), shortcutCommands() + 5u);
+        ASSERT_EQ(frame->commands().commandMap().size(), shortcutCommands() + 5u);
 
         notebook->AddPage(new wxWindow(notebook, wxID_ANY), "Onglet", true);
         const size_t tabs = notebook->GetPageCount();
         if (stale) {
-            frame->commands().dispatch(stale);
+            frame->commands().dispatchCommand(stale);
             ASSERT_EQ(notebook->GetPageCount(), tabs);
         }
         auto* first = dynamic_cast<wxRibbonPanel*>(frame->FindWindow(takenAfter(base, 1)));
@@ -293,7 +293,7 @@ TEST_F(RibbonBuilderTest, ReusedIdWithoutCommandRunsNothing)
     ASSERT_TRUE(parseInterfaceText("<button label='Fermer' img='b' sid='CLOSE_CURRENT_TAB'/>", doc));
     nextControlId = 20000;
     EXPECT_FALSE(frame->ribbon().loadButton(doc.GetRoot(), "Panneau", "Page", nullptr));
-    ASSERT_EQ(frame->commands().map()[20001], "CLOSE_CURRENT_TAB");
+    ASSERT_EQ(frame->commands().commandMap()[20001], "CLOSE_CURRENT_TAB");
 
     nextControlId = 32765; // the panel takes 32766, its button 20001
     ASSERT_TRUE(frame->ribbon().setupUI(wxString("<r><main><ui><page ui='1' label='P' img='b'><panel label='Q'>"
@@ -301,7 +301,7 @@ TEST_F(RibbonBuilderTest, ReusedIdWithoutCommandRunsNothing)
     auto* bar = barOf(dynamic_cast<wxRibbonPanel*>(frame->FindWindow(32766)));
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->GetItemById(20001), nullptr);
-    EXPECT_EQ(frame->commands().map()[20001], "");
+    EXPECT_EQ(frame->commands().commandMap()[20001], "");
 
     wxAuiNotebook* notebook = frame->tabs().notebook();
     notebook->AddPage(new wxWindow(notebook, wxID_ANY), "Onglet", true);
@@ -415,7 +415,7 @@ TEST_F(RibbonBuilderTest, ButtonIsNotLeftHoveredByAModalDialog)
     frame->Show();
     ASSERT_TRUE(apply("example.xml"));
     runIdle();
-    frame->commands().map()[base + 2] = "LANG"; // shows the language dialog
+    frame->commands().commandMap()[base + 2] = "LANG"; // shows the language dialog
     wxRibbonButtonBar* bar = barOf(panel(1));
     ASSERT_NE(bar, nullptr);
     // The real pointer, which the frame asks afterwards, is kept off the bar.
@@ -502,7 +502,7 @@ TEST_F(RibbonBuilderTest, PagesAreBuiltWhenFirstShown)
     // A page's command runs before the page was ever shown.
     wxAuiNotebook* notebook = frame->tabs().notebook();
     notebook->AddPage(new wxWindow(notebook, wxID_ANY), "Onglet", true);
-    frame->commands().dispatch(base + 4);
+    frame->commands().dispatchCommand(base + 4);
     EXPECT_EQ(notebook->GetPageCount(), 0u);
 
     ASSERT_TRUE(ribbon->SetActivePage(1));
@@ -579,7 +579,7 @@ TEST_F(RibbonBuilderTest, SingleButtonsWithAndWithoutABar)
 
     int id = nextControlId;
     EXPECT_FALSE(frame->ribbon().loadButton(button, "Panneau", "Page", nullptr)); // registered, not shown
-    EXPECT_EQ(frame->commands().map()[id + 1], "/a");
+    EXPECT_EQ(frame->commands().commandMap()[id + 1], "/a");
     EXPECT_TRUE(frame->ribbon().loadButton(button, "Panneau", "Page", bar));
     EXPECT_NE(bar->GetItemById(id + 2), nullptr);
     EXPECT_FALSE(frame->ribbon().loadButton(hidden, "Panneau", "Page", bar));
@@ -591,8 +591,8 @@ TEST_F(RibbonBuilderTest, SingleButtonsWithAndWithoutABar)
     EXPECT_EQ(bar->GetButtonCount(), before + 2);
     EXPECT_NE(bar->GetItemById(id + 3), nullptr);
     EXPECT_EQ(bar->GetItemById(id + 4), nullptr); // the child is never shown
-    EXPECT_EQ(frame->commands().map()[id + 3], "#d");
-    EXPECT_EQ(frame->commands().map()[id + 4], "/c");
+    EXPECT_EQ(frame->commands().commandMap()[id + 3], "#d");
+    EXPECT_EQ(frame->commands().commandMap()[id + 4], "/c");
     EXPECT_EQ(log.errors(), (std::vector<wxString>{
                                 "E362e Attribut label manquant sur un bouton",
                                 "E362f Attribut label manquant sur bouton id=#d",

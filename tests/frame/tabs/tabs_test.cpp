@@ -341,29 +341,29 @@ TEST_F(TabsTest, BannerFollowsTheRibbon)
 TEST_F(TabsTest, CommandsOnTabs)
 {
     AccessLog log;
-    auto& commands = frame->commands().map();
+    auto& commands = frame->commands().commandMap();
     commands[30001] = "ADD_TAB";
     commands[30002] = "/customers";
     commands[30003] = "add_tab";
-    frame->commands().dispatch(30001);
+    frame->commands().dispatchCommand(30001);
     ASSERT_EQ(notebook->GetPageCount(), 1u);
-    frame->commands().dispatch(30003); // names are case-sensitive
-    frame->commands().dispatch(39999); // no entry
+    frame->commands().dispatchCommand(30003); // names are case-sensitive
+    frame->commands().dispatchCommand(39999); // no entry
     EXPECT_EQ(notebook->GetPageCount(), 1u);
     ASSERT_TRUE(log.waitFor("CALL hideBanner"));
-    frame->commands().dispatch(30001);
+    frame->commands().dispatchCommand(30001);
     ASSERT_EQ(notebook->GetPageCount(), 2u);
-    frame->commands().dispatch(2105); // Ctrl+W
+    frame->commands().dispatchCommand(2105); // Ctrl+W
     EXPECT_EQ(notebook->GetPageCount(), 1u);
-    frame->commands().dispatch(2104); // Ctrl+N
-    frame->commands().dispatch(2104);
+    frame->commands().dispatchCommand(2104); // Ctrl+N
+    frame->commands().dispatchCommand(2104);
     EXPECT_EQ(notebook->GetPageCount(), 3u);
-    frame->commands().dispatch(2106); // Ctrl+Shift+W
+    frame->commands().dispatchCommand(2106); // Ctrl+Shift+W
     EXPECT_EQ(notebook->GetPageCount(), 0u);
     // Without a tab, addresses and tab commands do nothing.
     const int from = static_cast<int>(log.lines().size());
     for (int id : {30002, 2105, 2100, 2101, 2102, 2103, int(wxID_HELP)})
-        frame->commands().dispatch(id);
+        frame->commands().dispatchCommand(id);
     mgx::test::pumpFor(300);
     EXPECT_LT(log.find("CALL getPage /customers", from), 0);
     EXPECT_EQ(notebook->GetPageCount(), 0u);
@@ -381,10 +381,10 @@ TEST_F(TabsTest, EmptyingTheWorkstationCacheKeepsItPrivate)
         return ::stat(cache.utf8_str(), &info) == 0 ? (info.st_mode & 07777) : 0u;
     };
     ASSERT_EQ(mode(), 0700u);
-    frame->commands().map()[30004] = "CLEAN_CLIENT_CACHE";
+    frame->commands().commandMap()[30004] = "CLEAN_CLIENT_CACHE";
     {
         mgx::test::CapturedLog confirmation;
-        frame->commands().dispatch(30004);
+        frame->commands().dispatchCommand(30004);
         EXPECT_EQ(confirmation.messages(), std::vector<wxString>{L"Le nettoyage du cache est terminé."});
     }
     EXPECT_EQ(mode(), 0700u);
@@ -407,9 +407,9 @@ TEST_F(TabsTest, PageWithoutATitleGoesByTheTitleRule)
     EXPECT_EQ(view->GetCurrentTitle(), view->GetCurrentURL());
 
     // Back (Alt+Left) and forward (Alt+Right) bring the titles with them.
-    frame->commands().dispatch(2111);
+    frame->commands().dispatchCommand(2111);
     EXPECT_TRUE(pumpUntil([&] { return notebook->GetPageText(0) == "Accueil"; })) << utf8(notebook->GetPageText(0));
-    frame->commands().dispatch(2112);
+    frame->commands().dispatchCommand(2112);
     EXPECT_TRUE(pumpUntil([&] { return view->GetCurrentURL().EndsWith("/robots.txt"); }));
     EXPECT_TRUE(pumpUntil([&] { return notebook->GetPageText(0) == mgx::appName; }));
 }
@@ -418,7 +418,7 @@ TEST_F(TabsTest, FindBarCountsTheMatchesOfTheSelectedPage)
 {
     AccessLog log;
     openStartTab(log);
-    frame->commands().dispatch(2113); // Ctrl+F
+    frame->commands().dispatchCommand(2113); // Ctrl+F
     mgx::FindBar* bar = frame->find().bar();
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->IsShown());
@@ -442,7 +442,7 @@ TEST_F(TabsTest, FindBarCountsTheMatchesOfTheSelectedPage)
     EXPECT_FALSE(bar->IsShown());
     // Without a tab, nothing to find.
     frame->tabs().closeAllTabs();
-    frame->commands().dispatch(2113);
+    frame->commands().dispatchCommand(2113);
     bar->field()->SetValue("x");
     EXPECT_EQ(bar->matchesShown(), L"Aucun r\u00e9sultat");
 }
@@ -458,7 +458,7 @@ TEST_F(TabsTest, TabAndZoomCommands)
         int selection;
     } steps[] = {{2117, 0}, {2117, 1}, {2118, 0}, {2118, 2}}; // NEXT_TAB, PREVIOUS_TAB
     for (const auto& step : steps) {
-        frame->commands().dispatch(step.id);
+        frame->commands().dispatchCommand(step.id);
         EXPECT_EQ(notebook->GetSelection(), step.selection) << step.id;
     }
 
@@ -468,7 +468,7 @@ TEST_F(TabsTest, TabAndZoomCommands)
         double factor;
     } zooms[] = {{2114, std::sqrt(1.2)}, {2114, 1.2}, {2115, std::sqrt(1.2)}, {2116, 1.0}, {2115, 1 / std::sqrt(1.2)}};
     for (const auto& zoom : zooms) {
-        frame->commands().dispatch(zoom.id);
+        frame->commands().dispatchCommand(zoom.id);
         EXPECT_NEAR(view->GetZoomFactor(), zoom.factor, 1e-4) << zoom.id;
     }
     // The other tabs keep their size.
