@@ -14,6 +14,7 @@
 #include "gui_main.h"
 #include "process_memory.h"
 
+#include "command_dispatcher.h"
 #include "descriptor.h"
 #include "engine_startup.h"
 #include "globals.h"
@@ -22,6 +23,7 @@
 #include "page_scripts.h"
 #include "process.h"
 #include "server_connection.h"
+#include "tabs.h"
 #include "webview_chromium3.h"
 #include "webview_factory_chromium.h"
 
