@@ -1,6 +1,6 @@
 #pragma once
 // What the engine layer's files share (engine_*.cpp), and nothing else
-// includes: the engine interface of engine.h over WebKitGTK 4.0.
+// includes: the engine interface of engine.h over WebKitGTK (4.0 or 4.1).
 //
 // Each browser is a WebKitWebView. A small link object rides on the view
 // (object data "mgx-browser") and carries every signal to the browser's
