@@ -179,6 +179,13 @@ bool SilentServer::acceptOne()
     return !clients_.empty();
 }
 
+void SilentServer::cutOff()
+{
+    for (int client : clients_)
+        close(client);
+    clients_.clear();
+}
+
 namespace {
 const wxEventTypeTag<wxWebViewEvent> webViewEvents[] = {wxEVT_WEBVIEW_NAVIGATING, wxEVT_WEBVIEW_NAVIGATED,
     wxEVT_WEBVIEW_LOADED, wxEVT_WEBVIEW_ERROR, wxEVT_WEBVIEW_NEWWINDOW, wxEVT_WEBVIEW_TITLE_CHANGED};

@@ -61,6 +61,8 @@ public:
     ~SilentServer();
     int port() const { return port_; }
     bool acceptOne(); // non-blocking: true once a client has connected
+    // Closes the connections accepted, with nothing answered.
+    void cutOff();
 
 private:
     int fd_ = -1;

@@ -257,7 +257,10 @@ TEST_P(DemoStackInFolder, StartsServesUpdatesAndStops)
     const std::string first = sql(socket, "SELECT name FROM customers ORDER BY id LIMIT 1");
     ASSERT_FALSE(first.empty());
     ASSERT_EQ(first.find("ERROR"), std::string::npos) << first;
-    EXPECT_TRUE(mgx::test::exists(wxString::FromUTF8(path("mysql/data/mysql_upgrade_info"))))
+    // The upgrade leaves its mark: mysql_upgrade_info up to MariaDB 10.x,
+    // mariadb_upgrade_info from 11 on.
+    EXPECT_TRUE(mgx::test::exists(wxString::FromUTF8(path("mysql/data/mysql_upgrade_info"))) ||
+                mgx::test::exists(wxString::FromUTF8(path("mysql/data/mariadb_upgrade_info"))))
         << "mysql_upgrade did not run through";
 
     ASSERT_TRUE(mgx::downloadInterface());

@@ -30,34 +30,60 @@ wxString Browser::GetMainFrameName() const
     return wxString();
 }
 
+namespace {
+
+// A new load takes back a stop that waits for the previous load's start.
+void newLoad(WebKitWebView* view)
+{
+    if (Link* link = linkOf(view))
+        link->stopWhenStarted = false;
+}
+
+} // namespace
+
 void Browser::LoadURL(const wxString& url)
 {
-    if (widget_ && !url.empty())
+    if (widget_ && !url.empty()) {
+        newLoad(webView(*this));
         webkit_web_view_load_uri(webView(*this), utf8(url).c_str());
+    }
 }
 
 void Browser::LoadString(const wxString& html, const wxString& baseUrl)
 {
-    if (widget_ && !html.empty() && !baseUrl.empty())
+    if (widget_ && !html.empty() && !baseUrl.empty()) {
+        newLoad(webView(*this));
         webkit_web_view_load_html(webView(*this), utf8(html).c_str(), utf8(baseUrl).c_str());
+    }
 }
 
 void Browser::Reload()
 {
-    if (widget_)
+    if (widget_) {
+        newLoad(webView(*this));
         webkit_web_view_reload(webView(*this));
+    }
 }
 
 void Browser::ReloadIgnoreCache()
 {
-    if (widget_)
+    if (widget_) {
+        newLoad(webView(*this));
         webkit_web_view_reload_bypass_cache(webView(*this));
+    }
 }
 
 void Browser::StopLoad()
 {
-    if (widget_)
-        webkit_web_view_stop_loading(webView(*this));
+    if (!widget_)
+        return;
+    WebKitWebView* view = webView(*this);
+    Link* link = linkOf(view);
+    if (link && webkit_web_view_is_loading(view) && !link->loadStarted) {
+        link->stopWhenStarted = true;
+        return;
+    }
+    webkit_web_view_stop_loading(view);
 }
 
 void Browser::ShowPlaceholder(const wxString& html, const wxString& url)
@@ -71,6 +97,7 @@ void Browser::ShowPlaceholder(const wxString& html, const wxString& url)
     // raises nothing, and a reload that brings back the address.
     link->errorPage = Link::ErrorPage::Requested;
     link->errorPageUri = address;
+    newLoad(view);
     webkit_web_view_load_alternate_html(view, utf8(html).c_str(), address.c_str(), nullptr);
 }
 

@@ -53,6 +53,17 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
     Link* link = static_cast<Link*>(data);
     if (event == WEBKIT_LOAD_STARTED) {
+        link->loadStarted = true;
+        if (link->stopWhenStarted) {
+            // Stopped now, it ends as any stopped load: cancelled.
+            link->stopWhenStarted = false;
+            webkit_web_view_stop_loading(view);
+        }
+    } else if (event == WEBKIT_LOAD_FINISHED) {
+        link->loadStarted = false;
+        link->stopWhenStarted = false;
+    }
+    if (event == WEBKIT_LOAD_STARTED) {
         ++link->loads;
         // Any other load (one the user started meanwhile) ends the error page.
         const gchar* uri = webkit_web_view_get_uri(view);

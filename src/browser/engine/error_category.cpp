@@ -25,7 +25,11 @@ struct Row {
 // The same groups as Chromium's network error numbers fall in: connection,
 // certificate, authentication, security, not found, request, cancelled.
 const Row table[] = {
-    // libsoup 2 transport failures
+#if !SOUP_CHECK_VERSION(3, 0, 0)
+    // libsoup 2 (WebKitGTK 4.0) reports its transport failures as status
+    // codes of its own domain; libsoup 3 (4.1) has none and hands over GIO's
+    // errors instead (below), the name and TLS failures the resolver's and
+    // the TLS library's.
     {soupHttp, SOUP_STATUS_CANCELLED, wxWEBVIEW_NAV_ERR_USER_CANCELLED},
     {soupHttp, SOUP_STATUS_CANT_RESOLVE, wxWEBVIEW_NAV_ERR_CONNECTION},
     {soupHttp, SOUP_STATUS_CANT_RESOLVE_PROXY, wxWEBVIEW_NAV_ERR_CONNECTION},
@@ -37,6 +41,7 @@ const Row table[] = {
     {soupHttp, SOUP_STATUS_TLS_FAILED, wxWEBVIEW_NAV_ERR_SECURITY},
     {soupHttp, SOUP_STATUS_UNAUTHORIZED, wxWEBVIEW_NAV_ERR_AUTH},
     {soupHttp, SOUP_STATUS_PROXY_AUTHENTICATION_REQUIRED, wxWEBVIEW_NAV_ERR_AUTH},
+#endif
 
     // GIO: sockets, files, proxies
     {gio, G_IO_ERROR_CANCELLED, wxWEBVIEW_NAV_ERR_USER_CANCELLED},
@@ -88,10 +93,12 @@ struct ReasonRow {
 // failure to connect into "cannot connect"; on a machine with a network that
 // is a refusal (or a server that is off).
 const ReasonRow reasons[] = {
+#if !SOUP_CHECK_VERSION(3, 0, 0)
     {soupHttp, SOUP_STATUS_CANT_CONNECT, Unreachable::Refused},
     {soupHttp, SOUP_STATUS_CANT_RESOLVE, Unreachable::NameNotResolved},
     {soupHttp, SOUP_STATUS_IO_ERROR, Unreachable::Reset},
     {soupHttp, SOUP_STATUS_TRY_AGAIN, Unreachable::Reset},
+#endif
     {gio, G_IO_ERROR_CONNECTION_REFUSED, Unreachable::Refused},
     {gio, G_IO_ERROR_CONNECTION_CLOSED, Unreachable::Reset},
     {gio, G_IO_ERROR_NOT_CONNECTED, Unreachable::Reset},
@@ -105,6 +112,11 @@ const ReasonRow reasons[] = {
 };
 
 } // namespace
+
+int engineSoupVersion()
+{
+    return SOUP_MAJOR_VERSION;
+}
 
 Unreachable unreachableReason(const wxString& domain, int code, bool networkAvailable)
 {

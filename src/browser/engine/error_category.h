@@ -21,6 +21,11 @@ enum class Unreachable {
     NoNetwork,       // the machine has no network that leads there
 };
 
+// The major version of the HTTP library under the engine: 2 (WebKitGTK 4.0,
+// libsoup 2) or 3 (4.1, libsoup 3). libsoup 2 reports transport failures in
+// its own domain ("soup-http-error-quark"), libsoup 3 as GIO's errors.
+int engineSoupVersion();
+
 // networkAvailable: whether the machine has a network that leads outside
 // (the system's network monitor); without one, a server that cannot be
 // reached is reported as no network.

@@ -90,13 +90,19 @@ TEST_F(DownloadTest, ASuggestedNameWithAPathIsSavedByItsLastComponent)
 
 TEST_F(DownloadTest, ASlashInTheSuggestedNameWritesNothingOutsideInstances)
 {
-    // WebKitGTK's network process dies on such a name (libsoup 2 fails to
-    // strip the path); it starts again for the next request.
+    // WebKitGTK 4.0's network process dies on such a name (libsoup 2 fails
+    // to strip the path) and starts again for the next request; 4.1's saves
+    // it by its last component. Either way nothing lands outside instances.
     view->LoadURL(url("/escape.xml"));
     ASSERT_TRUE(pumpUntil([&] { return server().wasRequested("/escape.xml"); }));
     pumpFor(1000);
     ASSERT_TRUE(downloadAndWait("/menu.xml"));
-    EXPECT_EQ(completedPaths(), (std::vector<wxString>{instances + "/menu.xml"}));
+    std::vector<wxString> completed = completedPaths();
+    ASSERT_FALSE(completed.empty());
+    EXPECT_EQ(completed.back(), instances + "/menu.xml");
+    completed.pop_back();
+    for (const wxString& path : completed)
+        EXPECT_EQ(path, instances + "/x.xml");
     EXPECT_FALSE(exists(BrowserEnvironment::get().installFolder() + "/x.xml"));
     EXPECT_FALSE(exists(instances + "/../x.xml"));
 }

@@ -7,20 +7,32 @@
 namespace mgx {
 namespace {
 
+// Which engine generation reports an error: libsoup 2's own domain is
+// WebKitGTK 4.0's alone; the others are both's.
+enum Soup { Both = 0, Soup2 = 2, Soup3 = 3 };
+
+// An error of the other generation is one the engine cannot report: it
+// falls in no group.
+bool reportedHere(Soup soup)
+{
+    return soup == Both || soup == engineSoupVersion();
+}
+
 struct Case {
     const char* domain;
     int code;
     wxWebViewNavigationError category;
     const char* seenAs;
+    Soup soup = Both;
 };
 
 // The errors WebKitGTK reports, as measured, plus the edges of the table.
 const Case cases[] = {
-    {"soup-http-error-quark", 4, wxWEBVIEW_NAV_ERR_CONNECTION, "refused connection"},
-    {"soup-http-error-quark", 2, wxWEBVIEW_NAV_ERR_CONNECTION, "unknown host"},
-    {"soup-http-error-quark", 1, wxWEBVIEW_NAV_ERR_USER_CANCELLED, "cancelled message"},
-    {"soup-http-error-quark", 6, wxWEBVIEW_NAV_ERR_SECURITY, "TLS handshake failed"},
-    {"soup-http-error-quark", 401, wxWEBVIEW_NAV_ERR_AUTH, "authentication required"},
+    {"soup-http-error-quark", 4, wxWEBVIEW_NAV_ERR_CONNECTION, "refused connection", Soup2},
+    {"soup-http-error-quark", 2, wxWEBVIEW_NAV_ERR_CONNECTION, "unknown host", Soup2},
+    {"soup-http-error-quark", 1, wxWEBVIEW_NAV_ERR_USER_CANCELLED, "cancelled message", Soup2},
+    {"soup-http-error-quark", 6, wxWEBVIEW_NAV_ERR_SECURITY, "TLS handshake failed", Soup2},
+    {"soup-http-error-quark", 401, wxWEBVIEW_NAV_ERR_AUTH, "authentication required", Soup2},
     {"WebKitNetworkError", 302, wxWEBVIEW_NAV_ERR_USER_CANCELLED, "stop, or a new load over a pending one"},
     {"WebKitNetworkError", 303, wxWEBVIEW_NAV_ERR_NOT_FOUND, "missing file"},
     {"WebKitNetworkError", 301, wxWEBVIEW_NAV_ERR_REQUEST, "unknown protocol"},
@@ -44,7 +56,8 @@ const Case cases[] = {
 TEST(NavigationErrorCategory, GroupsTheEnginesErrors)
 {
     for (const Case& c : cases)
-        EXPECT_EQ(navigationErrorCategory(c.domain, c.code), c.category) << c.domain << "/" << c.code << ": " << c.seenAs;
+        EXPECT_EQ(navigationErrorCategory(c.domain, c.code), reportedHere(c.soup) ? c.category : wxWEBVIEW_NAV_ERR_OTHER)
+            << c.domain << "/" << c.code << ": " << c.seenAs << " (libsoup " << engineSoupVersion() << ")";
 }
 
 struct ReasonCase {
@@ -52,21 +65,22 @@ struct ReasonCase {
     int code;
     Unreachable withNetwork;
     const char* seenAs;
+    Soup soup = Both;
 };
 
 // The failures that say a server cannot be reached, and errors that do not.
 const ReasonCase reasonCases[] = {
-    {"soup-http-error-quark", 4, Unreachable::Refused, "refused connection (measured)"},
-    {"soup-http-error-quark", 2, Unreachable::NameNotResolved, "unknown host (measured)"},
-    {"soup-http-error-quark", 7, Unreachable::Reset, "connection closed without an answer"},
+    {"soup-http-error-quark", 4, Unreachable::Refused, "refused connection (measured)", Soup2},
+    {"soup-http-error-quark", 2, Unreachable::NameNotResolved, "unknown host (measured)", Soup2},
+    {"soup-http-error-quark", 7, Unreachable::Reset, "connection closed without an answer", Soup2},
     {"g-io-error-quark", 39, Unreachable::Refused, "connection refused"},
     {"g-io-error-quark", 24, Unreachable::TimedOut, "timed out"},
     {"g-io-error-quark", 44, Unreachable::Reset, "connection closed"},
     {"g-io-error-quark", 38, Unreachable::NoNetwork, "network unreachable"},
     {"g-resolver-error-quark", 0, Unreachable::NameNotResolved, "name not found"},
     {"WebKitNetworkError", 300, Unreachable::Reset, "transport"},
-    {"soup-http-error-quark", 5, Unreachable::No, "proxy refused: the proxy, not the server"},
-    {"soup-http-error-quark", 6, Unreachable::No, "TLS handshake"},
+    {"soup-http-error-quark", 5, Unreachable::No, "proxy refused: the proxy, not the server", Soup2},
+    {"soup-http-error-quark", 6, Unreachable::No, "TLS handshake", Soup2},
     {"g-tls-error-quark", 2, Unreachable::No, "self-signed certificate"},
     {"WebKitNetworkError", 302, Unreachable::No, "cancelled"},
     {"g-io-error-quark", 1, Unreachable::No, "missing file"},
@@ -76,9 +90,11 @@ const ReasonCase reasonCases[] = {
 TEST(UnreachableReason, SaysWhatHappenedAndNoNetworkWithoutOne)
 {
     for (const ReasonCase& c : reasonCases) {
-        EXPECT_EQ(unreachableReason(c.domain, c.code, true), c.withNetwork) << c.domain << "/" << c.code << ": " << c.seenAs;
+        const Unreachable online = reportedHere(c.soup) ? c.withNetwork : Unreachable::No;
+        EXPECT_EQ(unreachableReason(c.domain, c.code, true), online)
+            << c.domain << "/" << c.code << ": " << c.seenAs << " (libsoup " << engineSoupVersion() << ")";
         // Without a network every such failure is that; other errors stay what they are.
-        const Unreachable offline = c.withNetwork == Unreachable::No ? Unreachable::No : Unreachable::NoNetwork;
+        const Unreachable offline = online == Unreachable::No ? Unreachable::No : Unreachable::NoNetwork;
         EXPECT_EQ(unreachableReason(c.domain, c.code, false), offline) << c.domain << "/" << c.code << ": " << c.seenAs;
     }
 }

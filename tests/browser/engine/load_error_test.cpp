@@ -2,6 +2,9 @@
 // of the engine's error.
 
 #include "browser_environment.h"
+#include "load_failure_page.h"
+
+#include <functional>
 
 namespace mgx::test {
 namespace {
@@ -34,6 +37,52 @@ TEST_F(LoadErrorTest, ARefusedConnectionIsAConnectionError)
     view->LoadURL(url("/a.html"));
     EXPECT_TRUE(pumpUntil([&] { return events->count(wxEVT_WEBVIEW_LOADED) == 1; }));
     EXPECT_EQ(view->history().items().size(), 2u);
+}
+
+// Each way a server on loopback is out of reach, on the real engine (whose
+// errors differ between libsoup 2 and 3): the view's group, and the words of
+// the page the tab then shows. (An unknown name would ask the machine's
+// resolver: the table of error_category_test.cpp holds its errors.)
+TEST_F(LoadErrorTest, EachWayAServerIsOutOfReachIsSaidInItsWords)
+{
+    ASSERT_TRUE(load("/a.html"));
+    RefusingPort refusing;
+    SilentServer cutting;
+    struct Case {
+        const char* what;
+        wxString address;
+        std::function<void()> meanwhile;
+        Unreachable reason;
+    };
+    const Case cases[] = {
+        {"refused", wxString::Format("http://127.0.0.1:%d/", refusing.port()), nullptr, Unreachable::Refused},
+        {"cut off before an answer", wxString::Format("http://127.0.0.1:%d/cut", cutting.port()),
+         [&] {
+             ASSERT_TRUE(pumpUntil([&] { return cutting.acceptOne(); }));
+             cutting.cutOff();
+         },
+         Unreachable::Reset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events->clear();
+        view->LoadURL(c.address);
+        if (c.meanwhile)
+            c.meanwhile();
+        ASSERT_TRUE(pumpUntil([&] { return events->count(wxEVT_WEBVIEW_ERROR) == 1; }));
+        EXPECT_EQ(events->of(wxEVT_WEBVIEW_ERROR).front().number, wxWEBVIEW_NAV_ERR_CONNECTION)
+            << events->of(wxEVT_WEBVIEW_ERROR).front().string;
+        // The page's text as shown (the tab's own page replaced the failed one).
+        const wxString words = unreachableWords(c.reason);
+        wxString shown;
+        for (int tries = 0; tries < 50 && !shown.Contains(words); ++tries) {
+            pumpUntil([&] { return !view->IsBusy(); });
+            shown = evaluate(view, "document.body.innerText");
+            if (!shown.Contains(words))
+                pumpFor(100);
+        }
+        EXPECT_TRUE(shown.Contains(words)) << "expected: " << words << "\nshown: " << shown;
+    }
 }
 
 TEST_F(LoadErrorTest, AStoppedLoadIsCancelled)

@@ -1,6 +1,6 @@
 #pragma once
 // What the engine layer's files share (engine_*.cpp), and nothing else
-// includes: the engine interface of engine.h over WebKitGTK 4.0.
+// includes: the engine interface of engine.h over WebKitGTK (4.0 or 4.1).
 //
 // Each browser is a WebKitWebView. A small link object rides on the view
 // (object data "mgx-browser") and carries every signal to the browser's
@@ -97,6 +97,13 @@ struct Link {
     enum class ErrorPage { None, Requested, Loading, Shown } errorPage = ErrorPage::None;
     std::string errorPageUri;
     unsigned loads = 0; // main-frame loads started, to tell a load from the next
+    // Between a main-frame load's start and its end, as the view reported them.
+    bool loadStarted = false;
+    // A stop asked for while a load was under way but not yet reported
+    // started: WebKitGTK 4.1 (2.54) ignores a stop then, on a new view's first
+    // load, and the load goes on with no signal, so it is stopped once its
+    // start is reported. A new load asked for meanwhile takes it back.
+    bool stopWhenStarted = false;
     // The latest navigations of any frame, newest last: whether a click
     // started them is known only there, and a response or a download that
     // follows is matched to its navigation by address.
