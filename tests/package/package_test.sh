@@ -14,9 +14,15 @@ pass() { echo "ok: $*"; }
 check() { local what="$1"; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
 
 tmp="$(mktemp -d)"
-xvfb_pid="" program_pid=""
+xvfb_pid="" program_pid="" user="" installed_here=false
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    if [ -n "$user" ]; then
+        pkill -KILL -u "$user" 2>/dev/null
+        userdel --remove "$user" 2>/dev/null
+        rm -rf "/tmp/mgx-pkg-runtime-$$"
+    fi
+    $installed_here && dpkg --purge mgx >/dev/null 2>&1
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$tmp"
@@ -177,6 +183,70 @@ echo log >"$server/php/web1.1/var/log/access.log"
 for f in mysql/data/mgx_demo/t.ibd cmd/backups/mgx_demo.sql php/web1.1/var/log/access.log; do
     check "a second launch keeps $f" test -s "$server/$f"
 done
+
+# --- Installed for real, started by its desktop entry as a new user, removed ---
+# Needs root (dpkg, a user of its own) and a system where mgx is not
+# installed already (it would be replaced, then removed).
+if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: installing the package (needs root)"
+elif dpkg-query -W -f='${Status}' mgx 2>/dev/null | grep -q 'install ok installed'; then
+    echo "skipped: installing the package (mgx is installed on this system already)"
+else
+    installed_ok=false
+    installed_here=true
+    if dpkg -i "$deb" >"$tmp/dpkg.log" 2>&1; then
+        installed_ok=true
+        pass "dpkg installs the package: everything it depends on is there"
+    else
+        fail "dpkg -i: its dependencies are not met by this system's packages"
+        sed 's/^/  /' "$tmp/dpkg.log" >&2
+    fi
+    if $installed_ok; then
+        user="mgx-pkg-test-$$"
+        useradd --create-home --shell /bin/sh "$user"
+        home="$(getent passwd "$user" | cut -d: -f6)"
+        runtime_dir="/tmp/mgx-pkg-runtime-$$"
+        mkdir -p "$runtime_dir" && chown "$user" "$runtime_dir" && chmod 700 "$runtime_dir"
+        entry=/usr/share/applications/mgx.desktop
+        exec_line="$(sed -n 's/^Exec=//p' "$entry" | head -n 1)"
+        check "the installed entry's command is on PATH" test -x "$(command -v "${exec_line%% *}")"
+        # As the desktop starts it: the entry's command line, in a session of the user's.
+        setsid su -s /bin/sh "$user" -c "cd && exec env DISPLAY=:$display XDG_RUNTIME_DIR=$runtime_dir \
+            NO_AT_BRIDGE=1 WEBKIT_DISABLE_COMPOSITING_MODE=1 $exec_line" >"$tmp/installed.log" 2>&1 &
+        su_pid=$!
+        shell_pid="" window=""
+        for _ in $(seq 300); do
+            shell_pid="$(pgrep -u "$user" -x mgx-shell | head -n 1)"
+            [ -n "$shell_pid" ] && window="$(DISPLAY=":$display" xdotool search --onlyvisible --pid "$shell_pid" 2>/dev/null | head -n 1)"
+            [ -n "$window" ] && break
+            kill -0 "$su_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -n "$window" ]; then
+            pass "the installed program, started by its desktop entry as a new user, shows a window"
+            check "it runs from the user's own installation" \
+                test "$(readlink "/proc/$shell_pid/exe")" = "$home/.local/share/mgx/client/mgx-shell"
+        else
+            fail "no window from the installed program started as $user; its output:"
+            sed 's/^/  /' "$tmp/installed.log" >&2
+        fi
+        pkill -u "$user" 2>/dev/null; sleep 0.5; pkill -KILL -u "$user" 2>/dev/null
+        wait "$su_pid" 2>/dev/null
+        userdel --remove "$user" 2>/dev/null
+        user=""
+        rm -rf "$runtime_dir"
+    fi
+    if $installed_ok; then
+        installed_here=false
+        if dpkg --purge mgx >"$tmp/purge.log" 2>&1; then
+            pass "dpkg removes the package"
+        else
+            fail "dpkg --purge mgx"
+            sed 's/^/  /' "$tmp/purge.log" >&2
+        fi
+        check "nothing of the package is left in /usr/lib/mgx" test ! -e /usr/lib/mgx
+    fi
+fi
 
 echo "$failures failure(s)"
 [ "$failures" -eq 0 ]
