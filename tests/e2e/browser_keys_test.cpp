@@ -212,8 +212,17 @@ TEST_F(BrowserKeys, FindBarSearchesAndCountsAsYouType)
         return found(image, *opened);
     })) << Session::screenshotPath("found");
 
-    // Enter goes to the next match: the highlight moves.
+    // The page may still be catching up with the last letters typed (on a
+    // busy machine the first highlight seen can be of "factur"): the first
+    // match is the one the page settles on, the same in two screenshots.
     ASSERT_TRUE(first);
+    EXPECT_TRUE(screenShows("settled", [&](const ScreenImage& image) {
+        const bool settled = found(image, *opened) && image.differenceIn(*first, pageArea) == 0.0;
+        first = image;
+        return settled;
+    })) << Session::screenshotPath("settled");
+
+    // Enter goes to the next match: the highlight moves.
     keys("Return");
     EXPECT_TRUE(screenShows("next", [&](const ScreenImage& image) { return found(image, *first); }))
         << Session::screenshotPath("next");
