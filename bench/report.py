@@ -295,7 +295,11 @@ with open("/proc/cpuinfo") as f:
         if line.startswith("model name"):
             cpu = line.split(":", 1)[1].strip()
             break
-webkit = shell("pkg-config --modversion webkit2gtk-4.0")
+# The engine's generation the build took (cmake/engine_version.cmake), as
+# scripts/bench read it from the build's cache.
+webkit_api = os.environ.get("MGX_WEBKIT_API", "4.0")
+webkit = shell(f"pkg-config --modversion webkit2gtk-{webkit_api}")
+release = shell(". /etc/os-release && echo \"$PRETTY_NAME\"")
 wx = shell("wx-config --version")
 load = shell("cut -d' ' -f1-3 /proc/loadavg")
 
@@ -303,9 +307,9 @@ print("# Benchmarks")
 print()
 print(f"Made by `{command_line}` on {time.strftime('%Y-%m-%d')}.")
 print()
-print(f"- Machine: {cores} cores ({cpu}), {memory} memory; {platform.system()} {platform.release()}; "
+print(f"- Machine: {cores} cores ({cpu}), {memory} memory; {release}, {platform.system()} {platform.release()}; "
       f"load average at the end {load}")
-print(f"- WebKitGTK {webkit} (API 4.0), wxWidgets {wx}; Xvfb, software rendering, "
+print(f"- WebKitGTK {webkit} (API {webkit_api}), wxWidgets {wx}; Xvfb, software rendering, "
       "`WEBKIT_DISABLE_COMPOSITING_MODE=1` as in `scripts/test` unless a row says otherwise")
 print(f"- Start-ups: median of {runs} runs each, the program and its floor interleaved; ribbon and "
       "translations: Google Benchmark repetitions, randomly interleaved; memory: median of the runs, each "
