@@ -187,6 +187,11 @@ done
 # --- Installed for real, started by its desktop entry as a new user, removed ---
 # Needs root (dpkg, a user of its own) and a system where mgx is not
 # installed already (it would be replaced, then removed).
+# Two suites run side by side (two clones) take turns here.
+if [ "$(id -u)" -eq 0 ]; then
+    exec 9>/var/lock/mgx-package-test.lock
+    flock -w 600 9 || echo "the lock of the package's installation was not had in 10 minutes: going on without it"
+fi
 if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: installing the package (needs root)"
 elif dpkg-query -W -f='${Status}' mgx 2>/dev/null | grep -q 'install ok installed'; then
