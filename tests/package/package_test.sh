@@ -215,8 +215,11 @@ else
         entry=/usr/share/applications/mgx.desktop
         exec_line="$(sed -n 's/^Exec=//p' "$entry" | head -n 1)"
         check "the installed entry's command is on PATH" test -x "$(command -v "${exec_line%% *}")"
-        # As the desktop starts it: the entry's command line, in a session of the user's.
-        setsid su -s /bin/sh "$user" -c "cd && exec env DISPLAY=:$display XDG_RUNTIME_DIR=$runtime_dir \
+        # As the desktop starts it: the entry's command line, in a session of
+        # the user's own, with none of this test's environment (its folders
+        # are root's).
+        setsid su -s /bin/sh "$user" -c "cd && exec env -i HOME=$home USER=$user LOGNAME=$user \
+            PATH=/usr/local/bin:/usr/bin:/bin DISPLAY=:$display XDG_RUNTIME_DIR=$runtime_dir \
             NO_AT_BRIDGE=1 WEBKIT_DISABLE_COMPOSITING_MODE=1 $exec_line" >"$tmp/installed.log" 2>&1 &
         su_pid=$!
         shell_pid="" window=""
