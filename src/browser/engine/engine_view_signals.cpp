@@ -53,22 +53,20 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
     Link* link = static_cast<Link*>(data);
     if (event == WEBKIT_LOAD_STARTED) {
+        ++link->loads;
         link->loadStarted = true;
         if (link->stopWhenStarted) {
             // Stopped now, it ends as any stopped load: cancelled.
             link->stopWhenStarted = false;
             webkit_web_view_stop_loading(view);
         }
-    } else if (event == WEBKIT_LOAD_FINISHED) {
-        link->loadStarted = false;
-        link->stopWhenStarted = false;
-    }
-    if (event == WEBKIT_LOAD_STARTED) {
-        ++link->loads;
         // Any other load (one the user started meanwhile) ends the error page.
         const gchar* uri = webkit_web_view_get_uri(view);
         const bool errorPage = link->errorPage == Link::ErrorPage::Requested && uri && link->errorPageUri == uri;
         link->errorPage = errorPage ? Link::ErrorPage::Loading : Link::ErrorPage::None;
+    } else if (event == WEBKIT_LOAD_FINISHED) {
+        link->loadStarted = false;
+        link->stopWhenStarted = false;
     }
     if (link->errorPage == Link::ErrorPage::Loading) {
         if (event == WEBKIT_LOAD_FINISHED)
