@@ -193,11 +193,14 @@ wxString readableLines(const wxString& path)
         if (skippingGroup || emptyKey(first))
             continue;
         // A key given twice, once marked immutable, reads as the parser's
-        // mood takes it: the marked line wins only when a line follows it, so
-        // appending an entry would change the value. The first line stays.
-        const bool immutable = *first == '!';
+        // mood takes it: which line wins depends on the other keys around, so
+        // adding or deleting one would change the value. The first line
+        // stays. The parser looks for the mark after undoing escapes, so
+        // "\!key" is marked as "!key" is.
         wxString key;
-        if (*first != '[' && entryKey(immutable ? first + 1 : first, key)) {
+        bool immutable = false;
+        if (*first != '[' && entryKey(first, key)) {
+            immutable = key.StartsWith("!", &key);
             const auto [seen, added] = keys[groups.GetPath().Lower()].emplace(key, KeyLine{immutable, lines.size()});
             if (!added) {
                 if (immutable || seen->second.immutable)

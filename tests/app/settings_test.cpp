@@ -181,35 +181,48 @@ TEST_F(SettingsTest, DamagedLineLosesOnlyItself)
 }
 
 // A file edited by hand may give a key twice; the last line gives the value.
-// Deleting or changing the key must not bring an earlier line's value back.
+// Deleting or changing the key must not bring an earlier line's value back,
+// and a change of another key must not change which line it reads.
 TEST_F(SettingsTest, AKeyGivenTwiceStaysAsTheUserLeftIt)
 {
     struct Case {
         const char* what;
         const char* file;
-        const char* write; // nullptr: delete the key
-        const char* after; // what "locale" reads after reopening; nullptr: absent
+        const char* key;    // the key given twice
+        const char* change; // "-key" deletes, "+key=value" writes
+        const char* after;  // what key reads after reopening; nullptr: absent
     } cases[] = {
-        {"deleted", "locale=a\nlocale=b\n", nullptr, nullptr},
-        {"deleted in a group", "[g]\nlocale=a\nx=1\nlocale=b\n", nullptr, nullptr},
-        {"changed", "locale=a\nlocale=b\nlocale=c\n", "en_US", "en_US"},
-        {"untouched", "locale=a\nlocale=b\n", "", "b"},
-        {"the first marked immutable keeps its value", "!locale=a\nlocale=b\nx=1\n", "", "a"},
+        {"deleted", "locale=a\nlocale=b\n", "locale", "-locale", nullptr},
+        {"deleted in a group", "[g]\nlocale=a\nx=1\nlocale=b\n", "g/locale", "-g/locale", nullptr},
+        {"changed", "locale=a\nlocale=b\nlocale=c\n", "locale", "+locale=en_US", "en_US"},
+        {"untouched", "locale=a\nlocale=b\n", "locale", "+server=http://other", "b"},
+        {"the first marked immutable keeps its value", "!locale=a\nlocale=b\nx=1\n", "locale",
+         "+server=http://other", "a"},
+        // The parser reads "\\!" as the mark too. Which of two marked lines
+        // it read depended on the keys beside them: deleting "locale" made
+        // "server" read the first line instead of the second.
+        {"the first with an escaped mark keeps its value", "\\!server=a\n!server=\nlocale=en_US\n", "server",
+         "-locale", "a"},
     };
     for (const Case& c : cases) {
         writeFile(file(), c.file);
         mgx::openSettings();
-        const wxString key = wxString(c.file).StartsWith("[g]") ? "g/locale" : "locale";
-        if (!c.write)
-            mgx::deleteSetting(key);
-        else if (*c.write)
-            mgx::writeSetting(key, wxString(c.write));
+        wxString before;
+        const bool present = mgx::readSetting(c.key, before);
+        const wxString change(c.change);
+        if (change.StartsWith("-"))
+            mgx::deleteSetting(change.Mid(1));
         else
-            mgx::writeSetting("server", wxString("http://other")); // a write of another key
+            mgx::writeSetting(change.Mid(1).BeforeFirst('='), change.AfterFirst('='));
         mgx::openSettings();
         wxString value;
-        EXPECT_EQ(mgx::readSetting(key, value), c.after != nullptr) << c.what;
+        EXPECT_EQ(mgx::readSetting(c.key, value), c.after != nullptr) << c.what;
         EXPECT_EQ(value, wxString(c.after ? c.after : "")) << c.what;
+        if (change.Mid(1).BeforeFirst('=') != c.key) {
+            // Only the other key changed: the key read the same before.
+            EXPECT_TRUE(present) << c.what;
+            EXPECT_EQ(before, value) << c.what;
+        }
     }
 }
 
