@@ -42,6 +42,10 @@ public:
                        engine::WindowInfo& windowInfo) override;
     bool OnBeforeBrowse(const engine::BrowserRef& browser, const wxString& url,
                         const engine::Initiator& initiator) override;
+    // By navigationChoice(): a form sent again asks, a click of the page to
+    // another site goes to the desktop's browser before anything is sent.
+    void OnBeforeNavigation(const engine::BrowserRef& browser, const engine::NavigationAction& action,
+                            engine::NavigationCallbackRef decision) override;
     void OnAfterCreated(const engine::BrowserRef& browser) override;
     bool DoClose(const engine::BrowserRef& browser) override;
     void OnBeforeClose(const engine::BrowserRef& browser) override;
@@ -81,6 +85,8 @@ private:
     void notePage(const engine::BrowserRef& browser, const engine::Frame& frame);
     // The origin that asked browser for something (origin_policy.h).
     Origin asking(const engine::BrowserRef& browser, const engine::Initiator& initiator) const;
+    // The tab says, above its page, that a form to another site was not sent.
+    void sayFormNotSent(const wxString& url);
 
     engine::BrowserRef m_browser;
     wxWebViewChromium* m_view = nullptr;

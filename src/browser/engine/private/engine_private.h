@@ -110,6 +110,7 @@ struct Link {
     struct Navigation {
         std::string uri;
         bool userGesture = false;
+        bool sendsForm = false; // a POST
     };
     std::deque<Navigation> navigations;
 };
@@ -134,6 +135,8 @@ gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, Web
 // Who asked for request: its Referer, and whether the navigation of that
 // address a view's link saw last was started by a click (link may be null).
 Initiator initiatorOf(const Link* link, WebKitURIRequest* request);
+// Whether the navigation of uri the link saw last sent a form's data.
+bool sentForm(const Link* link, const char* uri);
 // Puts a view's permission requests, permission queries and password
 // prompts to its browser's client (engine_permissions.cpp).
 void connectPermissionSignals(WebKitWebView* view, Link* link);
