@@ -45,7 +45,9 @@ void writeAll(const std::string& path, const std::string& text)
 constexpr int firstButtonX = 31, firstButtonY = 55;
 constexpr int linkX = 120;
 constexpr int outsideLinkY = 127 + 20, menuLinkY = 127 + 60, signInLinkY = 127 + 100;
-constexpr int searchFormY = 127 + 140, buyFormY = 127 + 180;
+constexpr int searchFormY = 127 + 140, buyFormY = 127 + 180, buyInNewWindowFormY = 127 + 220;
+// The close button of the line above the page, at the window's right.
+constexpr int noticeCloseX = 1228, noticeCloseY = 148;
 // Where the page is blank, at its top, until a line above it moves it down.
 constexpr int pageTopX = 900, pageTopY = 127 + 8;
 
@@ -109,6 +111,8 @@ protected:
                                        "<button>search</button></form>"
                                        "<form method=\"post\" action=\"" + otherSite + "/buy\"><input type=\"hidden\" name=\"item\" value=\"42\">"
                                        "<button>buy</button></form>"
+                                       "<form method=\"post\" target=\"_blank\" action=\"" + otherSite + "/buy\">"
+                                       "<input type=\"hidden\" name=\"item\" value=\"43\"><button>buy elsewhere</button></form>"
                                        "<iframe src=\"" + otherSite + "/frame.html\" width=\"400\" height=\"80\"></iframe>")));
         server.route("/dl/menu.xml", menuDownload("/replaced"));
         server.route("/signin", html(pageOfTheApplication("signin", "<p>Sign in</p>")));
@@ -310,14 +314,21 @@ TEST_F(OtherSites, AFormToAnotherSiteLeavesNothingThere)
     const Rgb blank = pageTop("before-buy");
     ASSERT_TRUE(near(blank, Rgb{255, 255, 255})) << Session::screenshotPath("before-buy");
 
-    // Sent by POST: not sent at all, and a line above the page says so.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            desktop().clickIn(mgx->frame(), linkX, buyFormY);
-            return waitUntil([&] { return !near(pageTop("form-not-sent"), blank); }, 3000ms, 300ms);
-        },
-        30000ms))
-        << Session::screenshotPath("form-not-sent") << "\n" << mgx->describe();
+    // Sent by POST, in the tab or to a new window: not sent at all, and a
+    // line above the page says so, until it is closed.
+    for (const int y : {buyFormY, buyInNewWindowFormY}) {
+        const std::string label = "form-not-sent-" + std::to_string(y);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                desktop().clickIn(mgx->frame(), linkX, y);
+                return waitUntil([&] { return !near(pageTop(label), blank); }, 3000ms, 300ms);
+            },
+            30000ms))
+            << Session::screenshotPath(label) << "\n" << mgx->describe();
+        desktop().clickIn(mgx->frame(), noticeCloseX, noticeCloseY);
+        EXPECT_TRUE(waitUntil([&] { return near(pageTop(label + "-closed"), blank); }, 5000ms, 300ms))
+            << Session::screenshotPath(label + "-closed");
+    }
     std::this_thread::sleep_for(1000ms);
     EXPECT_EQ(count(other, "POST /buy") + count(other, "GET /buy"), 0u);
     EXPECT_EQ(readAll(recorded), otherSite + "/search?q=shoes\n");
