@@ -2,9 +2,10 @@
 // ClientHandler: the engine client of one web view. It keeps the view's
 // browser, turns the engine's callbacks (for that browser and every popup
 // opened from it) into the view's events and state, decides about the
-// context menu and popups, what the main frame may show, and where
-// downloads are saved: by the origin of what asked (origin_policy.h), so
-// that only the server's pages drive the shell.
+// context menu and popups, whether a navigation may send its request (a
+// form sent again asks first: navigation_choice.h), what the main frame may
+// show, and where downloads are saved: by the origin of what asked
+// (origin_policy.h), so that only the server's pages drive the shell.
 //
 // Callbacks come from WebKit's signal handlers. Everything that touches the
 // view or raises an event is queued and run from the toolkit's event loop,

@@ -11,8 +11,9 @@
 // loaded.
 //
 // The files, by concern: engine_view_signals.cpp (a view's signals, its
-// making and its end), engine_policy.cpp (what the main frame may show, and
-// who asked for a load, a popup or a download), engine_downloads.cpp, engine_async_results.cpp,
+// making and its end), engine_policy.cpp (whether a navigation may send its
+// request, what the main frame may show, and who asked for a load, a popup
+// or a download), engine_downloads.cpp, engine_async_results.cpp,
 // engine_finding.cpp, engine_printing.cpp (the print dialog, and the file
 // printer behind PDF printing), engine_context.cpp (start-up, shutdown and
 // new browsers), engine_preload.cpp, engine_browser.cpp (the browser's
