@@ -4,16 +4,19 @@
 #include "download_target.h"
 #include "error_category.h"
 #include "find_events.h"
+#include "form_resend_question.h"
 #include "globals.h"
 #include "origin_policy.h"
 #include "permission_rules.h"
 #include "private_folder.h"
 #include "load_failure_page.h"
+#include "navigation_choice.h"
 #include "page_command_event.h"
 #include "reconnection.h"
 #include "save_dialog.h"
 #include "stopped_page.h"
 #include "string_visitor.h"
+#include "translations.h"
 #include "webview_chromium3.h"
 #include "xml_loading.h"
 
@@ -100,6 +103,25 @@ bool refusePage(const wxString& url, const Origin& asking, bool userGesture)
     return true;
 }
 
+NavigationKind kindOf(engine::NavigationType type)
+{
+    switch (type) {
+    case engine::NavigationType::Link:
+        return NavigationKind::Link;
+    case engine::NavigationType::FormSubmitted:
+        return NavigationKind::FormSubmitted;
+    case engine::NavigationType::BackForward:
+        return NavigationKind::BackForward;
+    case engine::NavigationType::Reload:
+        return NavigationKind::Reload;
+    case engine::NavigationType::FormResubmitted:
+        return NavigationKind::FormResubmitted;
+    case engine::NavigationType::Other:
+        break;
+    }
+    return NavigationKind::Other;
+}
+
 } // namespace
 
 bool ClientHandler::refusePageOfNewBrowser(const wxString& url, const engine::Initiator& initiator)
@@ -129,6 +151,15 @@ Origin ClientHandler::asking(const engine::BrowserRef& browser, const engine::In
     if (page == m_pages.end())
         return askingOrigin(initiator.referrer, trustedOrigins.server(), false);
     return askingOrigin(initiator.referrer, page->second.origin, page->second.otherFrames);
+}
+
+void ClientHandler::sayFormNotSent(const wxString& url)
+{
+    wxString text = translate(L"Formulaire non envoyé : il s'adresse à un autre site (%s), que ce programme ne "
+                              L"contacte pas.");
+    if (!text.Replace("%s", serverNameOf(url)))
+        text += " (" + serverNameOf(url) + ")";
+    post([text](wxWebViewChromium& view) { view.showNotice(text); });
 }
 
 void ClientHandler::setView(wxWebViewChromium* view)
@@ -167,7 +198,11 @@ bool ClientHandler::OnBeforePopup(const engine::BrowserRef& browser, const wxStr
     case Destination::Here:
         break;
     case Destination::DesktopBrowser:
-        openOutside(targetUrl);
+        // The desktop's browser would only get the address, not the form.
+        if (initiator.sendsForm)
+            sayFormNotSent(targetUrl);
+        else
+            openOutside(targetUrl);
         return true;
     case Destination::Nowhere:
         return true;
@@ -186,6 +221,50 @@ bool ClientHandler::OnBeforeBrowse(const engine::BrowserRef& browser, const wxSt
                                    const engine::Initiator& initiator)
 {
     return refusePage(url, asking(browser, initiator), initiator.userGesture);
+}
+
+void ClientHandler::OnBeforeNavigation(const engine::BrowserRef& browser, const engine::NavigationAction& action,
+                                       engine::NavigationCallbackRef decision)
+{
+    NavigationStart start;
+    start.kind = kindOf(action.type);
+    start.url = action.url;
+    start.sendsForm = action.initiator.sendsForm;
+    start.userGesture = action.initiator.userGesture;
+    start.redirect = action.redirect;
+    start.asking = asking(browser, action.initiator);
+    const auto page = m_pages.find(browser->GetIdentifier());
+    if (page != m_pages.end())
+        start.page = page->second.origin;
+    switch (navigationChoice(trustedOrigins, start)) {
+    case NavigationChoice::Go:
+        decision->Go();
+        return;
+    case NavigationChoice::DesktopBrowser:
+        decision->Stop();
+        openOutside(action.url);
+        return;
+    case NavigationChoice::RefuseForm:
+        decision->Stop();
+        sayFormNotSent(action.url);
+        return;
+    case NavigationChoice::AskToResend:
+        break;
+    }
+    // Not from inside the engine's signal: the question runs a loop of its
+    // own. The engine waits meanwhile; a view gone first sends nothing.
+    if (!m_view || !wxTheApp) {
+        decision->Stop();
+        return;
+    }
+    wxWeakRef<wxWindow> parent(wxGetTopLevelParent(m_view));
+    wxTheApp->CallAfter([decision, parent] {
+        if (parent && askToSendFormAgain(parent.get()))
+            decision->Go();
+        else
+            decision->Stop();
+    });
+    wxWakeUpIdle();
 }
 
 void ClientHandler::OnAfterCreated(const engine::BrowserRef& browser)
@@ -229,7 +308,12 @@ void ClientHandler::OnTitleChange(const engine::BrowserRef& browser, const wxStr
 void ClientHandler::OnLoadStart(const engine::BrowserRef& browser, const engine::Frame& frame)
 {
     notePage(browser, frame);
-    post([frame](wxWebViewChromium& view) { raise(view, wxEVT_WEBVIEW_NAVIGATING, frame.url, frame.name); });
+    post([frame](wxWebViewChromium& view) {
+        // What the tab said was of the page before.
+        if (frame.isMain)
+            view.hideNotice();
+        raise(view, wxEVT_WEBVIEW_NAVIGATING, frame.url, frame.name);
+    });
 }
 
 void ClientHandler::OnLoadEnd(const engine::BrowserRef& browser, const engine::Frame& frame, int)
@@ -260,7 +344,9 @@ void ClientHandler::OnLoadError(const engine::BrowserRef& browser, const engine:
         failure.url = frame.url;
         failure.reason = unreachableReason(error.domain, error.code, reconnection.networkLeadsTo(frame.url));
         failure.engineText = error.text;
-        if (failure.reason != Unreachable::No) {
+        // A form is never sent again by itself: its tab waits for a click.
+        failure.formWaits = error.sentForm;
+        if (failure.reason != Unreachable::No && !error.sentForm) {
             failure.retrySeconds = reconnection.failed(browser, frame.url);
             failure.localServers = reconnection.localServers();
         }

@@ -2,9 +2,10 @@
 // ClientHandler: the engine client of one web view. It keeps the view's
 // browser, turns the engine's callbacks (for that browser and every popup
 // opened from it) into the view's events and state, decides about the
-// context menu and popups, what the main frame may show, and where
-// downloads are saved: by the origin of what asked (origin_policy.h), so
-// that only the server's pages drive the shell.
+// context menu and popups, whether a navigation may send its request (a
+// form sent again asks first: navigation_choice.h), what the main frame may
+// show, and where downloads are saved: by the origin of what asked
+// (origin_policy.h), so that only the server's pages drive the shell.
 //
 // Callbacks come from WebKit's signal handlers. Everything that touches the
 // view or raises an event is queued and run from the toolkit's event loop,
@@ -42,6 +43,10 @@ public:
                        engine::WindowInfo& windowInfo) override;
     bool OnBeforeBrowse(const engine::BrowserRef& browser, const wxString& url,
                         const engine::Initiator& initiator) override;
+    // By navigationChoice(): a form sent again asks, a click of the page to
+    // another site goes to the desktop's browser before anything is sent.
+    void OnBeforeNavigation(const engine::BrowserRef& browser, const engine::NavigationAction& action,
+                            engine::NavigationCallbackRef decision) override;
     void OnAfterCreated(const engine::BrowserRef& browser) override;
     bool DoClose(const engine::BrowserRef& browser) override;
     void OnBeforeClose(const engine::BrowserRef& browser) override;
@@ -81,6 +86,8 @@ private:
     void notePage(const engine::BrowserRef& browser, const engine::Frame& frame);
     // The origin that asked browser for something (origin_policy.h).
     Origin asking(const engine::BrowserRef& browser, const engine::Initiator& initiator) const;
+    // The tab says, above its page, that a form to another site was not sent.
+    void sayFormNotSent(const wxString& url);
 
     engine::BrowserRef m_browser;
     wxWebViewChromium* m_view = nullptr;

@@ -5,10 +5,13 @@
 #include "zoom_levels.h"
 
 #include <wx/app.h>
+#include <wx/infobar.h>
 #include <wx/nativewin.h>
 #include <wx/weakref.h>
 
 #include <gtk/gtk.h>
+
+#include <algorithm>
 
 namespace mgx {
 
@@ -97,7 +100,7 @@ void wxWebViewChromium::showBrowser(const engine::BrowserRef& browser)
     if (!widget || m_browserWindow)
         return;
     m_browserWindow = new wxNativeWindow(this, wxID_ANY, widget);
-    m_browserWindow->SetSize(wxRect(wxPoint(0, 0), GetClientSize()));
+    Layout();
     if (m_focusWanted)
         gtk_widget_grab_focus(widget);
     m_focusWanted = false;
@@ -125,9 +128,38 @@ void wxWebViewChromium::browserClosed()
 
 void wxWebViewChromium::OnSize(wxSizeEvent& event)
 {
-    if (m_browserWindow && browser())
-        m_browserWindow->SetSize(wxRect(wxPoint(0, 0), GetClientSize()));
+    Layout();
     event.Skip();
+}
+
+bool wxWebViewChromium::Layout()
+{
+    const wxSize size = GetClientSize();
+    int top = 0;
+    if (m_notice && m_notice->IsShown()) {
+        top = std::min(m_notice->GetBestSize().y, size.y);
+        m_notice->SetSize(wxRect(0, 0, size.x, top));
+    }
+    if (m_browserWindow && browser())
+        m_browserWindow->SetSize(wxRect(0, top, size.x, size.y - top));
+    return true;
+}
+
+void wxWebViewChromium::showNotice(const wxString& text)
+{
+    if (!m_notice)
+        m_notice = new wxInfoBar(this);
+    // The info bar lays its parent out as it shows and hides.
+    m_notice->ShowMessage(text, wxICON_INFORMATION);
+    Layout();
+}
+
+void wxWebViewChromium::hideNotice()
+{
+    if (!m_notice || !m_notice->IsShown())
+        return;
+    m_notice->Dismiss();
+    Layout();
 }
 
 wxString wxWebViewChromium::GetCurrentTitle() const

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class wxInfoBar;
 class wxNativeWindow;
 
 namespace mgx {
@@ -138,6 +139,13 @@ public:
     void showBrowser(const engine::BrowserRef& browser); // puts its window in the view
     void browserClosed();                                 // removes that window
 
+    // One line above the page that tells what the shell did not do for it
+    // (a form it did not send), until the user closes it or the next page
+    // starts loading. The page moves down; nothing covers it.
+    void showNotice(const wxString& text);
+    void hideNotice();
+    bool Layout() override;
+
     // The keyboard focus goes into the page (the browser's widget); asked
     // before the engine has made that widget, it goes there once it is made.
     void SetFocus() override;
@@ -157,6 +165,7 @@ private:
     wxString m_pageText;
     std::shared_ptr<ClientHandler> m_clientHandler;
     wxNativeWindow* m_browserWindow = nullptr; // the browser's widget as a child window
+    wxInfoBar* m_notice = nullptr;              // made when first needed
     bool m_focusWanted = false;                 // SetFocus came before the browser's widget
 
     wxDECLARE_DYNAMIC_CLASS(wxWebViewChromium);

@@ -3,11 +3,14 @@
 // another site ("localhost" and another port). The other site's frame opens
 // pop-ups and downloads a "menu.xml" without any click; the desktop's
 // browser is a script that records what it is handed, chosen the way a
-// desktop chooses it (mimeapps.list and a .desktop file of the user).
+// desktop chooses it (mimeapps.list and a .desktop file of the user). A click
+// of the server's page to the other site, a link or a form, reaches that
+// site only through the desktop's browser.
 #include "demo_install.h"
 #include "fake_web_server.h"
 #include "file_access.h"
 #include "mgx_run.h"
+#include "screen_image.h"
 #include "session.h"
 #include "user_profile.h"
 
@@ -16,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -36,18 +40,24 @@ void writeAll(const std::string& path, const std::string& text)
 }
 
 // The first button of smallInterfaceDescription(), "Clients", and the middle
-// of the start page's links in the window (the page begins at 127, each link
-// a block 300 by 40 pixels).
+// of the start page's links and forms' buttons in the window (the page
+// begins at 127, each a block 300 by 40 pixels).
 constexpr int firstButtonX = 31, firstButtonY = 55;
 constexpr int linkX = 120;
 constexpr int outsideLinkY = 127 + 20, menuLinkY = 127 + 60, signInLinkY = 127 + 100;
+constexpr int searchFormY = 127 + 140, buyFormY = 127 + 180, buyInNewWindowFormY = 127 + 220;
+// The close button of the line above the page, at the window's right.
+constexpr int noticeCloseX = 1228, noticeCloseY = 148;
+// Where the page is blank, at its top, until a line above it moves it down.
+constexpr int pageTopX = 900, pageTopY = 127 + 8;
 
 // A page whose functions getPage, showDialog, hideBanner and showBanner
 // report each call to its server as GET /call/<name>/<function>?<argument>.
 std::string pageOfTheApplication(const std::string& name, const std::string& body)
 {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + name +
-           "</title><style>body{margin:0} a{display:block;width:300px;height:40px}</style><script>\n"
+           "</title><style>body{margin:0;background:#fff} form{margin:0}"
+           " a,button{display:block;width:300px;height:40px;margin:0;padding:0}</style><script>\n"
            "function report(fn, arg) {\n"
            "  fetch('/call/" + name + "/' + fn + '?' + encodeURIComponent(arg === undefined ? '-' : arg));\n"
            "}\n"
@@ -97,6 +107,12 @@ protected:
                               "start", "<a href=\"" + otherSite + "/outside.html\">outside</a>"
                                        "<a href=\"/dl/menu.xml\">menu</a>"
                                        "<a href=\"" + signIn + "/signin\">sign in</a>"
+                                       "<form action=\"" + otherSite + "/search\"><input type=\"hidden\" name=\"q\" value=\"shoes\">"
+                                       "<button>search</button></form>"
+                                       "<form method=\"post\" action=\"" + otherSite + "/buy\"><input type=\"hidden\" name=\"item\" value=\"42\">"
+                                       "<button>buy</button></form>"
+                                       "<form method=\"post\" target=\"_blank\" action=\"" + otherSite + "/buy\">"
+                                       "<input type=\"hidden\" name=\"item\" value=\"43\"><button>buy elsewhere</button></form>"
                                        "<iframe src=\"" + otherSite + "/frame.html\" width=\"400\" height=\"80\"></iframe>")));
         server.route("/dl/menu.xml", menuDownload("/replaced"));
         server.route("/signin", html(pageOfTheApplication("signin", "<p>Sign in</p>")));
@@ -113,6 +129,8 @@ protected:
                          "</script></body></html>"));
         other.route("/menu.xml", menuDownload("/foreign"));
         other.route("/outside.html", html("<p>another site</p>"));
+        other.route("/search?q=shoes", html("<p>found</p>"));
+        other.route("/buy", html("<p>bought</p>"));
 
         // The user's desktop browser: a script that records its arguments.
         profile = std::make_unique<UserProfile>(install->scratch("user"));
@@ -165,6 +183,37 @@ protected:
         return "GET /call/" + page + "/getPage?%2F" + sid.substr(1);
     }
 
+    // Clicks at a place of the window until the desktop's browser is handed
+    // an address; what it was handed so far.
+    std::string clickUntilHandedOver(int x, int y) const
+    {
+        const size_t before = readAll(recorded).size();
+        waitUntil(
+            [&] {
+                desktop().clickIn(mgx->frame(), x, y);
+                // Long enough for the desktop to start the browser: a second
+                // click would hand it the address twice.
+                return waitUntil([&] { return readAll(recorded).size() > before; }, 5000ms);
+            },
+            30000ms);
+        std::this_thread::sleep_for(500ms);
+        return readAll(recorded);
+    }
+
+    // The colour at the top of the page's place in the window.
+    Rgb pageTop(const std::string& label) const
+    {
+        const std::string path = Session::screenshotPath(label);
+        desktop().screenshot(mgx->frame(), path);
+        const std::optional<ScreenImage> image = ScreenImage::load(path);
+        return image ? image->pixel(pageTopX, pageTopY) : Rgb{0, 0, 0};
+    }
+
+    static bool near(Rgb a, Rgb b)
+    {
+        return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
+    }
+
     size_t count(const FakeWebServer& site, const std::string& request) const
     {
         const std::vector<std::string> all = site.requests();
@@ -214,6 +263,7 @@ TEST_F(OtherSites, OnlyTheServerDrivesTheShell)
         << mgx->describe();
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(readAll(recorded), "http://localhost:" + std::to_string(other.port()) + "/outside.html\n");
+    EXPECT_EQ(count(other, "GET /outside.html"), 0u) << "decided when the other site had answered";
     const size_t before = count(server, firstButtonCall("start", "/customers"));
     desktop().clickIn(mgx->frame(), firstButtonX, firstButtonY);
     EXPECT_TRUE(waitUntil([&] { return count(server, firstButtonCall("start", "/customers")) > before; }, 15000ms))
@@ -247,6 +297,46 @@ TEST_F(OtherSites, OnlyTheServerDrivesTheShell)
               0u);
     desktop().screenshot(mgx->frame(), Session::screenshotPath("server-menu"));
     EXPECT_EQ(readAll(recorded), "http://localhost:" + std::to_string(other.port()) + "/outside.html\n");
+}
+
+TEST_F(OtherSites, AFormToAnotherSiteLeavesNothingThere)
+{
+    mgx = std::make_unique<MgxRun>(*install, *profile, std::vector<std::string>{}, std::vector<std::string>{},
+                                   environment);
+    ASSERT_TRUE(mgx->waitForFrame(60000ms)) << mgx->describe();
+    ASSERT_TRUE(server.waitForRequest("GET /call/start/hideBanner?-")) << mgx->describe();
+    const std::string otherSite = "http://localhost:" + std::to_string(other.port());
+
+    // Sent by GET: the desktop's browser gets the form's address, the other
+    // site nothing from the shell.
+    EXPECT_EQ(clickUntilHandedOver(linkX, searchFormY), otherSite + "/search?q=shoes\n") << mgx->describe();
+    EXPECT_EQ(count(other, "GET /search?q=shoes"), 0u);
+    const Rgb blank = pageTop("before-buy");
+    ASSERT_TRUE(near(blank, Rgb{255, 255, 255})) << Session::screenshotPath("before-buy");
+
+    // Sent by POST, in the tab or to a new window: not sent at all, and a
+    // line above the page says so, until it is closed.
+    for (const int y : {buyFormY, buyInNewWindowFormY}) {
+        const std::string label = "form-not-sent-" + std::to_string(y);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                desktop().clickIn(mgx->frame(), linkX, y);
+                return waitUntil([&] { return !near(pageTop(label), blank); }, 3000ms, 300ms);
+            },
+            30000ms))
+            << Session::screenshotPath(label) << "\n" << mgx->describe();
+        desktop().clickIn(mgx->frame(), noticeCloseX, noticeCloseY);
+        EXPECT_TRUE(waitUntil([&] { return near(pageTop(label + "-closed"), blank); }, 5000ms, 300ms))
+            << Session::screenshotPath(label + "-closed");
+    }
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(count(other, "POST /buy") + count(other, "GET /buy"), 0u);
+    EXPECT_EQ(readAll(recorded), otherSite + "/search?q=shoes\n");
+    // The server's page is still there, its commands reach it.
+    const size_t calls = count(server, firstButtonCall("start", "/customers"));
+    desktop().clickIn(mgx->frame(), firstButtonX, firstButtonY);
+    EXPECT_TRUE(waitUntil([&] { return count(server, firstButtonCall("start", "/customers")) > calls; }, 15000ms))
+        << "the tab left the server's page";
 }
 
 } // namespace

@@ -84,6 +84,11 @@ wxString loadFailurePageHtml(const LoadFailure& failure)
                                            startServersCommandName + "')",
                              translate(L"Démarrer les serveurs"));
     body += "</p>\n";
+    if (failure.formWaits)
+        body += "<p id=\"form\">" +
+                htmlEscaped(translate(L"Le formulaire n'est pas renvoyé automatiquement : vérifiez s'il a été reçu "
+                                      L"avant de l'envoyer de nouveau.")) +
+                "</p>\n";
 
     wxString script;
     if (away && failure.retrySeconds > 0) {

@@ -5,6 +5,8 @@
 // is tried again by itself: the page counts down to the next attempt. On a
 // server installation it also tells whether the local servers run, with a
 // button that starts them. Any other failure shows the engine's own text.
+// A form that could not be sent is not tried again by itself: the page says
+// that it waits for the user's click.
 
 #include "error_category.h"
 
@@ -25,6 +27,7 @@ struct LoadFailure {
     Unreachable reason = Unreachable::No;
     wxString engineText;           // the engine's message, shown for other failures
     int retrySeconds = 0;          // until the next attempt; 0 when none is planned
+    bool formWaits = false;        // the failed load sent a form: only the user's click tries again
     std::optional<LocalServersState> localServers; // on a server installation
 };
 

@@ -104,6 +104,7 @@ struct LoadError {
     wxString domain;    // the error domain's name, e.g. "soup-http-error-quark"
     int code = 0;
     wxString text;      // the engine's message
+    bool sentForm = false; // the failed load sent a form's data (a POST)
 };
 
 // Who asked for a load, a popup or a download, as far as the engine can
@@ -111,7 +112,31 @@ struct LoadError {
 struct Initiator {
     wxString referrer;        // the address (or origin) the request names as its page; "" when none
     bool userGesture = false; // a click or a key press started it; so does a script the program runs
+    bool sendsForm = false;   // the request carries a form's data (a POST)
 };
+
+// What started a navigation, as the engine tells it.
+enum class NavigationType { Link, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+// A navigation of any frame of a browser (the engine does not tell which
+// one), before its request leaves.
+struct NavigationAction {
+    wxString url;
+    NavigationType type = NavigationType::Other;
+    bool redirect = false; // the server answered the previous request with a redirect
+    Initiator initiator;
+};
+
+// Lets a navigation go or stops it; either may come later than the
+// callback. Stopped, or dropped undecided, it sends nothing and the page
+// stays as it was.
+class NavigationCallback {
+public:
+    virtual ~NavigationCallback() = default;
+    virtual void Go() = 0;
+    virtual void Stop() = 0;
+};
+using NavigationCallbackRef = std::shared_ptr<NavigationCallback>;
 
 struct DownloadItem {
     wxString url;
@@ -199,6 +224,13 @@ public:
     // redirects; a response the engine downloads does not come here). True
     // stops it there: the browser stays on the page it shows.
     virtual bool OnBeforeBrowse(const BrowserRef&, const wxString& /*url*/, const Initiator&) { return false; }
+
+    // A navigation is about to send its request (OnBeforeBrowse follows at
+    // its response); it waits until decision is given.
+    virtual void OnBeforeNavigation(const BrowserRef&, const NavigationAction&, NavigationCallbackRef decision)
+    {
+        decision->Go();
+    }
 
     // Loads. A load that fails gets OnLoadError only. A client that calls
     // ShowPlaceholder from inside OnLoadError shows that page at the failed

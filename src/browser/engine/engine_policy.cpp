@@ -1,6 +1,7 @@
 // What a view's main frame may show, asked of its client before a page of
-// another address replaces the one shown; and who asked for a load, a popup
-// or a download: the Referer of the request, and whether a click started it.
+// another address replaces the one shown; whether a navigation may send its
+// request, asked before it leaves; and who asked for a load, a popup or a
+// download: the Referer of the request, and whether a click started it.
 
 #include "engine_private.h"
 
@@ -12,15 +13,83 @@ namespace {
 // download may still follow.
 const size_t navigationsKept = 32;
 
+bool sendsForm(WebKitURIRequest* request)
+{
+    const char* method = request ? webkit_uri_request_get_http_method(request) : nullptr;
+    return method && g_ascii_strcasecmp(method, "POST") == 0;
+}
+
 void remember(Link* link, WebKitNavigationAction* action)
 {
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
     if (!uri)
         return;
-    link->navigations.push_back({uri, webkit_navigation_action_is_user_gesture(action) != FALSE});
+    link->navigations.push_back({uri, webkit_navigation_action_is_user_gesture(action) != FALSE, sendsForm(request)});
     while (link->navigations.size() > navigationsKept)
         link->navigations.pop_front();
+}
+
+NavigationType typeOf(WebKitNavigationAction* action)
+{
+    switch (webkit_navigation_action_get_navigation_type(action)) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+        return NavigationType::Link;
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
+        return NavigationType::FormSubmitted;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+        return NavigationType::BackForward;
+    case WEBKIT_NAVIGATION_TYPE_RELOAD:
+        return NavigationType::Reload;
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED:
+        return NavigationType::FormResubmitted;
+    default:
+        return NavigationType::Other;
+    }
+}
+
+// Holds the engine's decision until the client gives it.
+class PolicyCallback : public NavigationCallback {
+public:
+    explicit PolicyCallback(WebKitPolicyDecision* decision) : decision_(WEBKIT_POLICY_DECISION(g_object_ref(decision))) {}
+    ~PolicyCallback() override
+    {
+        Stop();
+        g_object_unref(decision_);
+    }
+    void Go() override
+    {
+        if (!decided_)
+            webkit_policy_decision_use(decision_);
+        decided_ = true;
+    }
+    void Stop() override
+    {
+        if (!decided_)
+            webkit_policy_decision_ignore(decision_);
+        decided_ = true;
+    }
+
+private:
+    WebKitPolicyDecision* decision_;
+    bool decided_ = false;
+};
+
+gboolean decideNavigation(Link* link, WebKitNavigationPolicyDecision* decision)
+{
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
+    remember(link, action);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    NavigationAction navigation;
+    navigation.url = fromUtf8(request ? webkit_uri_request_get_uri(request) : nullptr);
+    navigation.type = typeOf(action);
+    navigation.redirect = webkit_navigation_action_is_redirect(action) != FALSE;
+    navigation.initiator = initiatorOf(nullptr, request);
+    navigation.initiator.userGesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
+    BrowserRef browser = link->browser;
+    BrowserAccess::client(*browser)->OnBeforeNavigation(
+        browser, navigation, std::make_shared<PolicyCallback>(WEBKIT_POLICY_DECISION(decision)));
+    return TRUE;
 }
 
 // Whether the engine shows the response in the frame: what it cannot show
@@ -55,18 +124,26 @@ Initiator initiatorOf(const Link* link, WebKitURIRequest* request)
                 initiator.userGesture = n->userGesture;
                 break;
             }
+    initiator.sendsForm = sendsForm(request);
     return initiator;
+}
+
+bool sentForm(const Link* link, const char* uri)
+{
+    if (!link || !uri)
+        return false;
+    for (auto n = link->navigations.rbegin(); n != link->navigations.rend(); ++n)
+        if (n->uri == uri)
+            return n->sendsForm;
+    return false;
 }
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
 {
     Link* link = static_cast<Link*>(data);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-        // Any frame's: the engine does not tell which one navigates.
-        remember(link, webkit_navigation_policy_decision_get_navigation_action(
-                           WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
-        return FALSE;
-    }
+    // Any frame's: the engine does not tell which one navigates.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+        return decideNavigation(link, WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
         return FALSE; // popups are decided when the engine asks for their view
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);

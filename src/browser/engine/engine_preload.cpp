@@ -29,6 +29,14 @@ public:
             return target_->OnBeforeBrowse(b, url, initiator);
         return beforeBrowse_ && beforeBrowse_(b, url, initiator);
     }
+    // Answered now too: nothing of the shell's asks the page before it is taken over.
+    void OnBeforeNavigation(const BrowserRef& b, const NavigationAction& action, NavigationCallbackRef decision) override
+    {
+        if (target_)
+            target_->OnBeforeNavigation(b, action, std::move(decision));
+        else
+            decision->Go();
+    }
     void OnAfterCreated(const BrowserRef&) override {}
     bool DoClose(const BrowserRef&) override { return false; }
     void OnBeforeClose(const BrowserRef& b) override

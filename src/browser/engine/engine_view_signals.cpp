@@ -116,7 +116,8 @@ gboolean onLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* failingUri, G
         && error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE;
     if (becameDownload)
         return TRUE;
-    LoadError e{fromUtf8(g_quark_to_string(error->domain)), error->code, fromUtf8(error->message)};
+    LoadError e{fromUtf8(g_quark_to_string(error->domain)), error->code, fromUtf8(error->message),
+                sentForm(link, failingUri)};
     BrowserAccess::client(*browser)->OnLoadError(browser, Frame{fromUtf8(failingUri), wxString(), true}, e);
     // A stopped load leaves the page as it was.
     if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED)

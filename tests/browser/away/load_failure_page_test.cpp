@@ -82,6 +82,22 @@ TEST_F(LoadFailurePage, OtherFailuresKeepTheEnginesTextEscapedAndPlanNoAttempt)
     EXPECT_TRUE(has(html, "id=\"retry\""));
 }
 
+TEST_F(LoadFailurePage, AFormThatCouldNotBeSentWaitsForTheClick)
+{
+    LoadFailure failure;
+    failure.url = "http://127.0.0.1:8800/order";
+    failure.reason = Unreachable::Reset;
+    failure.formWaits = true;
+    const wxString html = loadFailurePageHtml(failure);
+    EXPECT_TRUE(has(html, "<p id=\"form\">Le formulaire n'est pas renvoyé automatiquement"));
+    EXPECT_FALSE(has(html, "id=\"count\""));
+    EXPECT_TRUE(has(html, "id=\"retry\""));
+    // After the buttons, which keep their place.
+    EXPECT_GT(html.Find("id=\"form\""), html.Find("id=\"retry\""));
+    failure.formWaits = false;
+    EXPECT_FALSE(has(loadFailurePageHtml(failure), "id=\"form\""));
+}
+
 TEST_F(LoadFailurePage, OnAServerInstallationTellsTheLocalServersAndOffersToStartThem)
 {
     LoadFailure failure;

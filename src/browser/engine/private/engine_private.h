@@ -11,8 +11,9 @@
 // loaded.
 //
 // The files, by concern: engine_view_signals.cpp (a view's signals, its
-// making and its end), engine_policy.cpp (what the main frame may show, and
-// who asked for a load, a popup or a download), engine_downloads.cpp, engine_async_results.cpp,
+// making and its end), engine_policy.cpp (whether a navigation may send its
+// request, what the main frame may show, and who asked for a load, a popup
+// or a download), engine_downloads.cpp, engine_async_results.cpp,
 // engine_finding.cpp, engine_printing.cpp (the print dialog, and the file
 // printer behind PDF printing), engine_context.cpp (start-up, shutdown and
 // new browsers), engine_preload.cpp, engine_browser.cpp (the browser's
@@ -110,6 +111,7 @@ struct Link {
     struct Navigation {
         std::string uri;
         bool userGesture = false;
+        bool sendsForm = false; // a POST
     };
     std::deque<Navigation> navigations;
 };
@@ -134,6 +136,8 @@ gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, Web
 // Who asked for request: its Referer, and whether the navigation of that
 // address a view's link saw last was started by a click (link may be null).
 Initiator initiatorOf(const Link* link, WebKitURIRequest* request);
+// Whether the navigation of uri the link saw last sent a form's data.
+bool sentForm(const Link* link, const char* uri);
 // Puts a view's permission requests, permission queries and password
 // prompts to its browser's client (engine_permissions.cpp).
 void connectPermissionSignals(WebKitWebView* view, Link* link);
