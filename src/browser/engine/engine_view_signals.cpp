@@ -298,6 +298,7 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     g_signal_connect(view, "destroy", G_CALLBACK(onDestroy), link);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), link);
     connectPermissionSignals(view, link);
+    returnUnhandledKeysToTheView(view);
     WebKitFindController* finder = webkit_web_view_get_find_controller(view);
     g_signal_connect(finder, "counted-matches", G_CALLBACK(onCountedMatches), link);
     g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(onFailedToFind), link);

@@ -141,6 +141,9 @@ bool sentForm(const Link* link, const char* uri);
 // Puts a view's permission requests, permission queries and password
 // prompts to its browser's client (engine_permissions.cpp).
 void connectPermissionSignals(WebKitWebView* view, Link* link);
+// Keys the page leaves unhandled reach the page's next key no matter where
+// the focus went in between (engine_key_return.cpp).
+void returnUnhandledKeysToTheView(WebKitWebView* view);
 // The web context's "initialize-notification-permissions".
 void onInitializeNotificationPermissions(WebKitWebContext* context, gpointer data);
 
