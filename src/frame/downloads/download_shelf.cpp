@@ -30,12 +30,14 @@ DownloadShelf::DownloadShelf(wxWindow* parent, wxSizer* sizer, DownloadList& lis
     const FindBarColours colours = findBarColours();
     SetBackgroundColour(colours.background);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    name_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_MIDDLE,
-                             "downloadName");
+    // Of fixed widths: the buttons stay in place as the texts change.
+    name_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, FromDIP(wxSize(220, -1)),
+                             wxST_ELLIPSIZE_MIDDLE | wxST_NO_AUTORESIZE, "downloadName");
     name_->SetForegroundColour(colours.label);
     name_->SetFont(name_->GetFont().Bold());
     row->Add(name_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
-    status_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "downloadStatus");
+    status_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, FromDIP(wxSize(300, -1)),
+                               wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE, "downloadStatus");
     status_->SetForegroundColour(colours.label);
     row->Add(status_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 12);
     cancel_ = new wxButton(this, wxID_ANY, translate("Annuler"));
