@@ -58,7 +58,7 @@ long long sizeOf(const std::string& path)
 
 // The start page's links, blocks of 300 by 40 pixels from the page's top (127 in the window).
 constexpr int linkX = 120;
-constexpr int ledgerLinkY = 127 + 20, slowLinkY = 127 + 60;
+constexpr int ledgerLinkY = 127 + 20, slowLinkY = 127 + 60, cutLinkY = 127 + 100;
 // The bar below the page: its "Annuler" button after the name (220) and the
 // status (300), 8 and twice 12 pixels apart.
 constexpr int cancelX = 8 + 220 + 12 + 300 + 12 + 30;
@@ -93,10 +93,16 @@ protected:
                      "<style>body{margin:0} a{display:block;width:300px;height:40px}</style>"
                      "<script>function getPage(){} function showDialog(){} function hideBanner(){"
                      "fetch('/loaded');} function showBanner(){}</script></head><body>"
-                     "<a href=\"/ledger.pdf\">ledger</a><a href=\"/slow.pdf\">slow</a></body></html>";
+                     "<a href=\"/ledger.pdf\">ledger</a><a href=\"/slow.pdf\">slow</a><a href=\"/cut.pdf\">cut</a>"
+                     "</body></html>";
         server.route("/", start);
         server.route("/ledger.pdf", pdf("grand-livre.pdf", 24 * 1024 * 1024, 12000ms));
         server.route("/slow.pdf", pdf("lent.pdf", 24 * 1024 * 1024, 120000ms));
+        // Ends after a tenth of what it announces.
+        FakeWebServer::Response cut = pdf("coupe.pdf", 1024 * 1024, 2000ms);
+        cut.announceLength = false;
+        cut.headers.push_back("Content-Length: " + std::to_string(10 * 1024 * 1024));
+        server.route("/cut.pdf", cut);
 
         profile = std::make_unique<UserProfile>(install->scratch("user"));
         downloads = install->scratch("user/downloads");
@@ -231,6 +237,28 @@ TEST_F(Downloads, AreFollowedBelowThePageAndTheirEndIsToldOnTheDesktop)
     std::this_thread::sleep_for(1000ms);
     desktop().screenshot(mgx->frame(), Session::screenshotPath("cancelled"));
     EXPECT_EQ(bus->notifications().size(), 1u) << "a cancelled download tells nothing";
+
+    // One the server cuts short: no file, and the desktop and the bar say why.
+    download(cutLinkY, "GET /cut.pdf");
+    ASSERT_TRUE(waitUntil([&] { return bus->notifications().size() == 2; }, 20000ms)) << mgx->describe();
+    const DesktopBus::Notification failed = bus->notifications().back();
+    EXPECT_EQ(failed.summary, "Échec du téléchargement");
+    EXPECT_EQ(failed.body.rfind("coupe.pdf\nÉchec : ", 0), 0u) << failed.body;
+    EXPECT_GT(failed.body.size(), std::string("coupe.pdf\nÉchec : ").size()) << "it says why";
+    EXPECT_TRUE(failed.actions.empty());
+    EXPECT_TRUE(waitUntil([&] { return namesIn(downloads).size() == 1; }, 10000ms));
+    EXPECT_EQ(namesIn(downloads), std::vector<std::string>{"grand-livre.pdf"});
+    std::this_thread::sleep_for(500ms);
+    desktop().screenshot(mgx->frame(), Session::screenshotPath("failed"));
+
+    // The list: every download of the run, newest first.
+    const std::optional<Geometry> frame = desktop().geometry(mgx->frame());
+    ASSERT_TRUE(frame);
+    desktop().clickIn(mgx->frame(), frame->width - 110, frame->height - 18);
+    std::this_thread::sleep_for(1000ms);
+    desktop().screenshotRoot(Session::screenshotPath("list"));
+    desktop().key("Escape");
+    std::this_thread::sleep_for(500ms);
 
     // Nothing runs now: the window closes without a question.
     desktop().close(mgx->frame());

@@ -105,7 +105,7 @@ wxString DownloadList::statusText(const DownloadEntry& entry, const ProgressWord
         break;
     }
     wxString text = translate(L"Échec : %s");
-    text.Replace("%s", entry.failure.empty() ? translate("raison inconnue") : entry.failure, false);
+    text.Replace("%s", translate(entry.failure.empty() ? wxString("raison inconnue") : entry.failure), false);
     return text;
 }
 
