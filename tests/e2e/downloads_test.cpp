@@ -187,7 +187,8 @@ TEST_F(Downloads, AreFollowedBelowThePageAndTheirEndIsToldOnTheDesktop)
 
     // While it runs: a temporary name only, and the bar tells how far it is.
     ASSERT_TRUE(waitUntil([&] { return !namesIn(downloads).empty(); }, 10000ms)) << mgx->describe();
-    std::this_thread::sleep_for(1500ms);
+    // The time left is told once the speed has been measured for a second.
+    std::this_thread::sleep_for(3000ms);
     // The engine's own files (it writes beside its destination) are hidden too.
     for (const std::string& name : namesIn(downloads))
         EXPECT_EQ(name[0], '.') << name;

@@ -9,6 +9,9 @@ namespace mgx {
 namespace {
 
 constexpr double measuredSpan = 5.0; // seconds of samples the speed is taken from
+// What came while the save dialog was open reaches the file in a burst at
+// first: the speed is measured from the end of the first second.
+constexpr double warmUp = 1.0;
 
 wxString number(double value, const ProgressWords& words)
 {
@@ -81,6 +84,10 @@ wxString progressText(std::uint64_t received, std::uint64_t total, std::optional
 void TimeLeftEstimate::add(double seconds, std::uint64_t received)
 {
     if (!samples_.empty() && (seconds < samples_.back().seconds || received < samples_.back().received))
+        samples_.clear();
+    if (samples_.empty())
+        start_ = seconds;
+    else if (seconds - start_ < warmUp)
         samples_.clear();
     samples_.push_back({seconds, received});
     // Keep one sample older than the span, so that the span is covered whole.

@@ -36,7 +36,8 @@ wxString sizeText(std::uint64_t bytes, const ProgressWords& words);
 wxString progressText(std::uint64_t received, std::uint64_t total, std::optional<int> secondsLeft,
                       const ProgressWords& words);
 
-// The time left, from how much came in the last few seconds.
+// The time left, from how much came in the last few seconds (those after
+// the first second).
 class TimeLeftEstimate {
 public:
     // received bytes at the time `seconds` (any steady clock).
@@ -51,6 +52,7 @@ private:
         std::uint64_t received;
     };
     std::deque<Sample> samples_;
+    double start_ = 0; // the first sample's time
 };
 
 } // namespace mgx

@@ -54,17 +54,21 @@ TEST(TimeLeftEstimate, FromTheSpeedOfTheLastSeconds)
     TimeLeftEstimate estimate;
     EXPECT_FALSE(estimate.secondsLeft(24 * MB));
     estimate.add(100.0, 0);
-    estimate.add(100.5, 2 * MB);
+    // What waited during the save dialog comes in a burst: not a speed.
+    estimate.add(100.2, 2 * MB);
+    estimate.add(100.7, 3 * MB);
     // Less than a second measured: no guess yet.
     EXPECT_FALSE(estimate.secondsLeft(24 * MB));
-    estimate.add(101.0, 4 * MB); // 4 MB/s
-    EXPECT_EQ(estimate.secondsLeft(24 * MB), 5);
+    estimate.add(101.7, 4 * MB); // 1 MB/s from the burst's end on
+    EXPECT_EQ(estimate.secondsLeft(24 * MB), 20);
+    estimate.add(102.0, 4 * MB + 4 * MB / 5); // faster now: 1.8 MB over 1.3 s
+    EXPECT_EQ(estimate.secondsLeft(24 * MB), 14);
     EXPECT_FALSE(estimate.secondsLeft(0)) << "no total, no time left";
 
-    // It slows down to 1 MB/s: after some seconds the old speed is forgotten.
-    for (int s = 1; s <= 8; ++s)
-        estimate.add(101.0 + s, 4 * MB + s * MB);
-    EXPECT_EQ(estimate.secondsLeft(24 * MB), 12);
+    // It goes at 2 MB/s: after some seconds the old speed is forgotten.
+    for (int s = 1; s <= 6; ++s)
+        estimate.add(102.0 + s, 4 * MB + 4 * MB / 5 + s * 2 * MB);
+    EXPECT_EQ(estimate.secondsLeft(24 * MB), 4);
 
     // Nothing comes any more: no time can be told.
     TimeLeftEstimate stalled;
