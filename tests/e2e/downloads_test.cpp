@@ -16,6 +16,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <memory>
@@ -263,7 +264,10 @@ TEST_F(Downloads, AreFollowedBelowThePageAndTheirEndIsToldOnTheDesktop)
 
     // Nothing runs now: the window closes without a question.
     desktop().close(mgx->frame());
-    EXPECT_TRUE(mgx->waitExit(20000ms)) << mgx->describe();
+    ASSERT_TRUE(mgx->waitExit(20000ms)) << mgx->describe();
+    const std::optional<int> status = mgx->waitStatus();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << mgx->describe();
 }
 
 } // namespace
