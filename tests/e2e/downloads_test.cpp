@@ -270,5 +270,26 @@ TEST_F(Downloads, AreFollowedBelowThePageAndTheirEndIsToldOnTheDesktop)
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << mgx->describe();
 }
 
+TEST_F(Downloads, ClosingTheWindowOverARunningDownloadCancelsItWhenTheUserSaysSo)
+{
+    download(slowLinkY, "GET /slow.pdf");
+    ASSERT_TRUE(waitUntil([&] { return !namesIn(downloads).empty(); }, 10000ms)) << mgx->describe();
+    ASSERT_TRUE(noWindowBut(mgx->frame(), 10000ms)) << mgx->describe();
+    desktop().close(mgx->frame());
+    const std::optional<WindowId> question = mgx->waitForWindowOtherThan({mgx->frame()}, 10000ms);
+    ASSERT_TRUE(question) << mgx->describe();
+    std::this_thread::sleep_for(500ms);
+    // From "Continuer le téléchargement", the default, to "Fermer".
+    desktop().focus(*question);
+    desktop().key("Tab");
+    desktop().key("Return");
+    ASSERT_TRUE(mgx->waitExit(20000ms)) << mgx->describe();
+    EXPECT_TRUE(waitUntil([&] { return namesIn(downloads).empty(); }, 5000ms))
+        << "left behind: " << (namesIn(downloads).empty() ? "" : namesIn(downloads).front());
+    const std::optional<int> status = mgx->waitStatus();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << mgx->describe();
+}
+
 } // namespace
 } // namespace mgx::e2e
