@@ -1,6 +1,8 @@
 #include "client_handler.h"
 
 #include "desktop_browser.h"
+#include "download_end_notice.h"
+#include "download_list.h"
 #include "download_target.h"
 #include "error_category.h"
 #include "find_events.h"
@@ -24,6 +26,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/weakref.h>
+
+#include <chrono>
 
 namespace mgx {
 
@@ -447,16 +451,24 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef& browser, const en
     // Not from inside WebKit's signal: the dialog runs a loop of its own.
     wxWeakRef<wxWindow> parent(m_view ? wxGetTopLevelParent(m_view) : nullptr);
     const wxString proposedName = target.proposedName;
-    waitingDialogs().push_back([callback, parent, proposedName] {
+    const int id = item.id;
+    const std::weak_ptr<engine::RunningDownload> control = item.control;
+    waitingDialogs().push_back([callback, parent, proposedName, id, control] {
         SaveDialogRequest request;
         request.parent = parent.get();
         request.kind = SaveKind::Download;
         request.proposedName = proposedName;
         const wxString path = askSavePath(request);
-        if (path.empty())
+        if (path.empty()) {
             callback->Cancel();
-        else
-            callback->Continue(path);
+            return;
+        }
+        // Followed in the downloads list, written under a temporary name
+        // until complete.
+        callback->Continue(userDownloads().start(id, path, [control] {
+            if (const engine::RunningDownloadRef running = control.lock())
+                running->Cancel();
+        }));
     });
     wxTheApp->CallAfter(&showNextSaveDialog);
     wxWakeUpIdle();
@@ -464,6 +476,10 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef& browser, const en
 
 void ClientHandler::OnDownloadUpdated(const engine::BrowserRef&, const engine::DownloadItem& item)
 {
+    if (userDownloads().contains(item.id)) {
+        followUserDownload(item);
+        return;
+    }
     const wxString path = item.fullPath;
     if (item.isTooLarge) {
         const wxString address = item.responseUrl.empty() ? item.url : item.responseUrl;
@@ -481,6 +497,38 @@ void ClientHandler::OnDownloadUpdated(const engine::BrowserRef&, const engine::D
     if (!item.isComplete)
         return;
     post([path](wxWebViewChromium& view) { raiseDownload(view, EVT_DOWNLOAD_COMPLETED, path); });
+}
+
+// The list follows it from the toolkit's loop, the tab that started it
+// closed or not; its end is told on the desktop.
+void ClientHandler::followUserDownload(const engine::DownloadItem& item)
+{
+    if (!wxTheApp)
+        return;
+    wxWeakRef<wxWebViewChromium> view(m_view);
+    const int id = item.id;
+    const std::uint64_t received = item.receivedBytes, total = item.totalBytes;
+    const bool running = item.isInProgress;
+    const DownloadStatus status = item.isComplete   ? DownloadStatus::Complete
+                                  : item.isCanceled ? DownloadStatus::Canceled
+                                                    : DownloadStatus::Failed;
+    const wxString failure = item.failure;
+    wxTheApp->CallAfter([view, id, received, total, running, status, failure] {
+        DownloadList& list = userDownloads();
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        list.progress(id, received, total, now);
+        if (running)
+            return;
+        list.end(id, status, failure);
+        const DownloadEntry* entry = list.find(id);
+        if (!entry)
+            return;
+        noticeDownloadEnd(*entry);
+        if (entry->status == DownloadStatus::Complete && view)
+            raiseDownload(*view, EVT_DOWNLOAD_COMPLETED, entry->path);
+    });
+    wxWakeUpIdle();
 }
 
 } // namespace mgx

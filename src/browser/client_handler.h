@@ -76,6 +76,8 @@ private:
     using Work = std::function<void(wxWebViewChromium&)>;
     void post(Work work);
     void runQueued();
+    // A download to a folder the user chose: its progress and end.
+    void followUserDownload(const engine::DownloadItem& item);
 
     // What is known of the page a browser (the view's, or a popup's) shows.
     struct Page {

@@ -3,6 +3,8 @@
 #include "command_dispatcher.h"
 #include "command_table.h"
 #include "description_reader.h"
+#include "download_list.h"
+#include "download_shelf.h"
 #include "download_events.h"
 #include "drawn_accessible.h"
 #include "find_bar.h"
@@ -94,6 +96,7 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<
     sizer->Add(tabs_->notebook(), 1, wxEXPAND);
     ribbon_ = std::make_unique<Ribbon>(static_cast<RibbonHost&>(*this), contentPanel, sizer, commands_->commandMap());
     find_ = std::make_unique<PageFind>(contentPanel, sizer, *tabs_, [this] { keyboard_->focusPage(); });
+    downloads_ = new DownloadShelf(contentPanel, sizer, userDownloads());
     search_ = std::make_unique<SearchCommands>(static_cast<wxWindow&>(*this), *commands_, *tabs_->notebook(),
                                                [this]() -> const std::vector<SearchEntry>& {
                                                    return ribbon_->searchEntries();
@@ -274,8 +277,12 @@ void LogicFrame::onPageCommand(wxCommandEvent& event)
     commands_->runPageCommand(event.GetString());
 }
 
-void LogicFrame::onClose(wxCloseEvent& WXUNUSED(event))
+void LogicFrame::onClose(wxCloseEvent& event)
 {
+    if (!downloads_->mayClose(event.CanVeto())) {
+        event.Veto();
+        return;
+    }
     Destroy();
 }
 

@@ -7,6 +7,7 @@
 //   commands/  what a control or a key runs          (CommandDispatcher)
 //              and the command search                (SearchCommands)
 //   find/      the find bar at work                  (PageFind)
+//   downloads/ the downloads bar below the page      (DownloadShelf)
 //   keyboard/  the keyboard's areas and key tips     (FrameKeyboard)
 // The parts reach the frame through the small interfaces it implements
 // (CommandTarget, KeyboardHost, RibbonHost, TabsHost), never through this
@@ -33,6 +34,7 @@ class wxWebViewEvent;
 namespace mgx {
 
 class CommandDispatcher;
+class DownloadShelf;
 struct DescriptionReading;
 class FrameKeyboard;
 class PageFind;
@@ -136,6 +138,7 @@ private:
     std::unique_ptr<PageFind> find_;
     std::unique_ptr<SearchCommands> search_;
     std::unique_ptr<FrameKeyboard> keyboard_;
+    DownloadShelf* downloads_ = nullptr; // a child window
 
     wxDECLARE_EVENT_TABLE();
 };

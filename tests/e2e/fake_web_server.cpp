@@ -193,6 +193,20 @@ void FakeWebServer::serve(int fd)
         }
         break;
     }
+    case Behaviour::Paced: {
+        const std::string text = head(*response);
+        if (!sendAll(fd, text.data(), text.size()))
+            break;
+        constexpr size_t piece = 64 * 1024;
+        const size_t pieces = std::max<size_t>(1, (response->body.size() + piece - 1) / piece);
+        const Millis wait = response->duration / pieces;
+        for (size_t at = 0; at < response->body.size() && !stopping_; at += piece) {
+            if (!sendAll(fd, response->body.data() + at, std::min(piece, response->body.size() - at)))
+                break;
+            pause(wait);
+        }
+        break;
+    }
     }
 
     // The end of the answer, then whatever the client still sends is read

@@ -23,6 +23,7 @@ public:
         Answer,  // the whole answer at once
         Silent,  // reads the request, then says nothing until the server goes
         Trickle, // the answer one byte every half second, for ever
+        Paced,   // the body in even pieces spread over `duration`
     };
     struct Response {
         int status = 200;
@@ -31,6 +32,7 @@ public:
         std::vector<std::string> headers; // extra header lines, without CRLF
         Behaviour behaviour = Behaviour::Answer;
         bool announceLength = true; // false: no Content-Length, the end of the connection ends the body
+        Millis duration = 0ms;      // Paced: how long the body takes
     };
 
     FakeWebServer(); // throws std::runtime_error

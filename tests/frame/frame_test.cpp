@@ -64,13 +64,17 @@ TEST_F(FrameTest, BuiltInTheDocumentedShape)
     EXPECT_TRUE(stripArt->GetFlags() & wxAUI_NB_BOTTOM);
     notebook->DeleteAllPages();
 
-    // Without a description the notebook is the sizer's only item.
+    // Without a description the notebook is the sizer's first item, the
+    // downloads bar below it hidden until a download comes.
     wxSizer* sizer = panel->GetSizer();
     ASSERT_NE(sizer, nullptr);
-    ASSERT_EQ(sizer->GetItemCount(), 1u);
+    ASSERT_EQ(sizer->GetItemCount(), 2u);
     EXPECT_EQ(sizer->GetItem(size_t(0))->GetWindow(), notebook);
     EXPECT_EQ(sizer->GetItem(size_t(0))->GetProportion(), 1);
     EXPECT_TRUE(sizer->GetItem(size_t(0))->GetFlag() & wxEXPAND);
+    ASSERT_NE(sizer->GetItem(size_t(1))->GetWindow(), nullptr);
+    EXPECT_EQ(sizer->GetItem(size_t(1))->GetWindow()->GetName(), "downloadsBar");
+    EXPECT_FALSE(sizer->GetItem(size_t(1))->GetWindow()->IsShown());
     EXPECT_EQ(frame->ribbon().bar(), nullptr);
     // Only the keyboard shortcuts' commands.
     const std::map<int, wxString> shortcuts = {
@@ -127,7 +131,7 @@ TEST_F(FrameTest, StartUpDescriptionBuildsTheRibbonAboveTheNotebook)
     EXPECT_FALSE(frame->IsFrozen());
 
     wxSizer* sizer = frame->getContentPanel()->GetSizer();
-    ASSERT_EQ(sizer->GetItemCount(), 2u);
+    ASSERT_EQ(sizer->GetItemCount(), 3u); // with the downloads bar, hidden
     EXPECT_EQ(sizer->GetItem(size_t(0))->GetWindow(), frame->ribbon().bar());
     EXPECT_EQ(sizer->GetItem(size_t(0))->GetProportion(), 0);
     EXPECT_TRUE(sizer->GetItem(size_t(0))->GetFlag() & wxEXPAND);

@@ -138,15 +138,29 @@ public:
 };
 using NavigationCallbackRef = std::shared_ptr<NavigationCallback>;
 
+// Stops a download that is still running; nothing once it has ended.
+class RunningDownload {
+public:
+    virtual ~RunningDownload() = default;
+    virtual void Cancel() = 0;
+};
+using RunningDownloadRef = std::shared_ptr<RunningDownload>;
+
 struct DownloadItem {
+    int id = 0;             // the download's number in this run, from 1
     wxString url;
     wxString fullPath;      // where the file was saved; "" until decided
+    bool isInProgress = false; // data is coming (OnDownloadUpdated a few times a second)
     bool isComplete = false;
     bool isCanceled = false;
     bool isFailed = false;  // includes a body cut short by the server
     bool isTooLarge = false; // stopped at the size limit given to Continue (not failed)
+    wxString failure;       // why it failed, in the engine's words; "" when not failed
+    std::uint64_t receivedBytes = 0;
+    std::uint64_t totalBytes = 0; // as the response announced it; 0 when unknown
     wxString responseUrl;   // the address that answered, after redirects; "" until known
     Initiator initiator;
+    RunningDownloadRef control; // cancels it; set from the first update on
 };
 
 // Decides where a download goes. A callback dropped undecided cancels the

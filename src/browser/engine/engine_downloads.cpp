@@ -10,6 +10,7 @@ namespace mgx::engine::detail {
 namespace {
 
 struct DownloadState {
+    int id = 0;
     BrowserRef browser;
     ClientRef client;
     wxString url;
@@ -21,6 +22,10 @@ struct DownloadState {
     bool canceled = false;
     bool tooLarge = false;
     bool destinationSet = false; // the engine writes to path
+    bool ended = false;          // "finished" has come
+    wxString failure;
+    gint64 lastReport = 0;       // g_get_monotonic_time of the last progress told
+    RunningDownloadRef control;
 };
 using DownloadStateRef = std::shared_ptr<DownloadState>;
 
@@ -76,6 +81,29 @@ private:
     bool decided_ = false;
 };
 
+// Cancels from the toolkit's side, whenever the user asks; the engine's
+// download is kept alive until then.
+class DownloadControl : public RunningDownload {
+public:
+    DownloadControl(WebKitDownload* download, std::weak_ptr<DownloadState> state)
+        : download_(WEBKIT_DOWNLOAD(g_object_ref(download))), state_(std::move(state))
+    {
+    }
+    ~DownloadControl() override { g_object_unref(download_); }
+    void Cancel() override
+    {
+        DownloadStateRef state = state_.lock();
+        if (!state || state->ended)
+            return;
+        state->canceled = true;
+        webkit_download_cancel(download_);
+    }
+
+private:
+    WebKitDownload* download_;
+    std::weak_ptr<DownloadState> state_;
+};
+
 DownloadStateRef& downloadState(gpointer data)
 {
     return *static_cast<DownloadStateRef*>(data);
@@ -89,11 +117,20 @@ void freeDownloadState(gpointer data, GClosure*)
 DownloadItem itemOf(const DownloadState& state)
 {
     DownloadItem item;
+    item.id = state.id;
     item.url = state.url;
     item.fullPath = state.path;
     item.responseUrl = state.responseUrl;
     item.initiator = state.initiator;
+    item.control = state.control;
     return item;
+}
+
+void measure(WebKitDownload* download, DownloadItem& item)
+{
+    item.receivedBytes = webkit_download_get_received_data_length(download);
+    WebKitURIResponse* response = webkit_download_get_response(download);
+    item.totalBytes = response ? webkit_uri_response_get_content_length(response) : 0;
 }
 
 gboolean onDecideDestination(WebKitDownload* download, gchar* suggestedName, gpointer data)
@@ -115,17 +152,29 @@ void onDownloadFailed(WebKitDownload*, GError* error, gpointer data)
     state->failed = true;
     if (error->domain == WEBKIT_DOWNLOAD_ERROR && error->code == WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)
         state->canceled = true;
+    else if (state->failure.empty())
+        state->failure = fromUtf8(error->message);
 }
 
 // Data keeps coming: a download past its limit is stopped (a server need
-// not announce its length).
+// not announce its length); the others tell how far they are, a few times a
+// second at most.
 void onReceivedData(WebKitDownload* download, guint64, gpointer data)
 {
     DownloadStateRef state = downloadState(data);
-    if (state->maxBytes == 0 || state->tooLarge || webkit_download_get_received_data_length(download) <= state->maxBytes)
+    if (state->maxBytes > 0 && !state->tooLarge && webkit_download_get_received_data_length(download) > state->maxBytes) {
+        state->tooLarge = true;
+        webkit_download_cancel(download);
         return;
-    state->tooLarge = true;
-    webkit_download_cancel(download);
+    }
+    const gint64 now = g_get_monotonic_time();
+    if (!state->destinationSet || state->tooLarge || state->canceled || now - state->lastReport < 200 * 1000)
+        return;
+    state->lastReport = now;
+    DownloadItem item = itemOf(*state);
+    item.isInProgress = true;
+    measure(download, item);
+    state->client->OnDownloadUpdated(state->browser, item);
 }
 
 void onDownloadFinished(WebKitDownload* download, gpointer data)
@@ -140,14 +189,23 @@ void onDownloadFinished(WebKitDownload* download, gpointer data)
         const guint64 announced = response ? webkit_uri_response_get_content_length(response) : 0;
         if (announced > 0 && webkit_download_get_received_data_length(download) < announced) {
             state->failed = true;
+            state->failure = L"le serveur a interrompu l'envoi";
             g_remove(utf8(state->path).c_str());
         }
     }
+    state->ended = true;
     DownloadItem item = itemOf(*state);
+    measure(download, item);
+    item.control.reset();
+    item.failure = state->failure;
     item.isTooLarge = state->tooLarge;
     item.isCanceled = state->canceled && !state->tooLarge;
     item.isFailed = state->failed && !state->canceled && !state->tooLarge;
     item.isComplete = !state->failed && !state->canceled && !state->tooLarge && !state->path.empty();
+    if (!item.isFailed)
+        item.failure.clear();
+    // The control held the engine's download: it may go now.
+    state->control.reset();
     state->client->OnDownloadUpdated(state->browser, item);
 }
 } // namespace
@@ -158,7 +216,10 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
     Link* link = view ? linkOf(view) : nullptr;
     if (!link)
         return;
+    static int lastId = 0;
     auto state = std::make_shared<DownloadState>();
+    state->id = ++lastId;
+    state->control = std::make_shared<DownloadControl>(download, state);
     state->browser = link->browser;
     state->client = BrowserAccess::client(*link->browser);
     WebKitURIRequest* request = webkit_download_get_request(download);

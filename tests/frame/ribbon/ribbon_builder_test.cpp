@@ -229,7 +229,7 @@ TEST_F(RibbonBuilderTest, RebuildsReplaceThePagesAndTheirCommands)
 
     // Still one ribbon, still at the top of the content sizer.
     EXPECT_EQ(frame->ribbon().bar(), ribbon);
-    EXPECT_EQ(frame->getContentPanel()->GetSizer()->GetItemCount(), 2u);
+    EXPECT_EQ(frame->getContentPanel()->GetSizer()->GetItemCount(), 3u); // and the notebook, the downloads bar
     EXPECT_EQ(frame->getContentPanel()->GetSizer()->GetItem(size_t(0))->GetWindow(), ribbon);
     EXPECT_FALSE(frame->IsFrozen());
 }
