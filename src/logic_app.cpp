@@ -16,6 +16,8 @@
 #include "engine_startup.h"
 #include "interface_download.h"
 #include "logic_frame.h"
+#include "returning_tabs.h"
+#include "tab_session_file.h"
 #include "tabs.h"
 #include "maintenance.h"
 #include "picture.h"
@@ -312,10 +314,20 @@ bool LogicApp::OnInit()
 
     traceStartup("interface");
 
-    // The start page is asked for now, in the web process started above: it
-    // loads while the window and its ribbon are built. Should it fail all the
-    // same, the first tab asks again.
-    wxWebViewChromium::Preload(serverUrl());
+    // A run that ended without the user closing its window left its tabs:
+    // they open again, else the start page.
+    const wxString tabsFile = tabSessionPath(settingsFilePath(appCompany, appName), installDir);
+    const std::optional<SavedTabs> unfinished = unfinishedRunTabs(tabsFile);
+
+    // The first tab's page is asked for now, in the web process started
+    // above: it loads while the window and its ribbon are built. Should it
+    // fail all the same, the first tab asks again.
+    if (unfinished) {
+        const SavedTab& first = unfinished->tabs.front();
+        wxWebViewChromium::Preload(first.pages[static_cast<size_t>(first.current)].address);
+    } else {
+        wxWebViewChromium::Preload(serverUrl());
+    }
     // A tab that cannot reach the server tells, on a server installation,
     // whether the local servers run.
     if (serverMode)
@@ -333,7 +345,9 @@ bool LogicApp::OnInit()
 
     wxWebView::RegisterFactory("wxWebViewChromium", wxSharedPtr<wxWebViewFactory>(new wxWebViewFactoryChromium));
 
-    frame->tabs().addTab(wxString(), wxString(), true);
+    if (!unfinished || !frame->tabs().returning().restore(*unfinished))
+        frame->tabs().addTab(wxString(), wxString(), true);
+    frame->tabs().returning().keepIn(tabsFile);
     traceStartup("tab");
     frame->Raise();
     frame->Show();

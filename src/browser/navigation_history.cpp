@@ -1,5 +1,7 @@
 #include "navigation_history.h"
 
+#include <algorithm>
+
 namespace mgx {
 
 void NavigationHistory::record(const wxString& url, const wxString& title)
@@ -60,6 +62,13 @@ wxVector<HistoryItem> NavigationHistory::forward() const
     for (int i = position_ + 1; i < static_cast<int>(items_.size()); ++i)
         out.push_back(items_[i]);
     return out;
+}
+
+void NavigationHistory::restore(const wxVector<HistoryItem>& items, int position)
+{
+    items_ = items;
+    position_ = items_.empty() ? -1 : std::clamp(position, 0, static_cast<int>(items_.size()) - 1);
+    loadingFromHistory_ = !items_.empty();
 }
 
 void NavigationHistory::clear()

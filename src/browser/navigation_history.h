@@ -36,6 +36,10 @@ public:
     wxVector<HistoryItem> forward() const;
 
     void clear();
+    // A history brought back (a tab reopened): items, oldest first, with the
+    // entry at position current. Its page is to load next, as a load from
+    // the history, which adds no entry.
+    void restore(const wxVector<HistoryItem>& items, int position);
     void enable(bool enable) { enabled_ = enable; }
     bool isEnabled() const { return enabled_; }
 

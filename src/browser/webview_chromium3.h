@@ -135,6 +135,9 @@ public:
     void setPageText(const wxString& text) { m_pageText = text; }
     void recordHistory(const wxString& url) { m_history.record(url, m_title); }
     const NavigationHistory& history() const { return m_history; }
+    // Before the view's first page has loaded: that page is the current
+    // entry of history, whose entries then go back and forward.
+    void restoreHistory(const NavigationHistory& history) { m_history = history; }
     void showBrowser(const engine::BrowserRef& browser); // puts its window in the view
     void browserClosed();                                 // removes that window
 
