@@ -130,7 +130,7 @@ public:
     // For the client handler and the string visitor.
     engine::BrowserRef browser() const;
     const std::shared_ptr<ClientHandler>& clientHandler() const { return m_clientHandler; }
-    void setCurrentTitle(const wxString& title) { m_title = title; }
+    void setCurrentTitle(const wxString& title);
     void setPageSource(const wxString& source) { m_pageSource = source; }
     void setPageText(const wxString& text) { m_pageText = text; }
     void recordHistory(const wxString& url) { m_history.record(url, m_title); }
