@@ -59,6 +59,10 @@ wxIMPLEMENT_APP_NO_MAIN(LogicApp);
 namespace {
 
 int firstRunStatus = 1;
+
+// The file of this run's tabs, held for the whole run; none when another
+// running copy of the installation holds it.
+std::unique_ptr<TabSessionHold> tabsHold;
 bool versionOnly = false;
 
 // Set before main runs: how long start-up has taken counts from here.
@@ -315,9 +319,11 @@ bool LogicApp::OnInit()
     traceStartup("interface");
 
     // A run that ended without the user closing its window left its tabs:
-    // they open again, else the start page.
+    // they open again, else the start page. A copy of the installation that
+    // runs beside another keeps no tabs: the file is the other's.
     const wxString tabsFile = tabSessionPath(settingsFilePath(appCompany, appName), installDir);
-    const std::optional<SavedTabs> unfinished = unfinishedRunTabs(tabsFile);
+    tabsHold = TabSessionHold::take(tabsFile);
+    const std::optional<SavedTabs> unfinished = tabsHold ? unfinishedRunTabs(tabsFile) : std::nullopt;
 
     // The first tab's page is asked for now, in the web process started
     // above: it loads while the window and its ribbon are built. Should it
@@ -347,7 +353,8 @@ bool LogicApp::OnInit()
 
     if (!unfinished || !frame->tabs().returning().restore(*unfinished))
         frame->tabs().addTab(wxString(), wxString(), true);
-    frame->tabs().returning().keepIn(tabsFile);
+    if (tabsHold)
+        frame->tabs().returning().keepIn(tabsFile);
     traceStartup("tab");
     frame->Raise();
     frame->Show();

@@ -1,7 +1,8 @@
 // Tabs that come back, on the real program with a server of the test's own:
 // a closed tab reopened goes back in its history; a shell killed with SIGKILL
 // starts again with its tabs and the selected one; a normal close starts as
-// before; a damaged file of tabs is said once, set aside, and the start goes on.
+// before; a damaged file of tabs is said once, set aside, and the start goes
+// on; a second copy beside the first leaves the first one's tabs alone.
 #include "demo_install.h"
 #include "fake_web_server.h"
 #include "file_access.h"
@@ -299,6 +300,36 @@ TEST_F(TabsReturn, ADamagedFileIsSaidOnceAndSetAsideAndTheStartGoesOn)
     ASSERT_NO_FATAL_FAILURE(startShell());
     const std::optional<WindowId> other = mgx->waitForWindowOtherThan({mgx->frame()}, 4000ms);
     EXPECT_FALSE(other) << desktop().title(*other);
+}
+
+// A second copy started beside the first opens the start page and keeps no
+// tabs: the file stays the first one's, for the start after the first's end.
+TEST_F(TabsReturn, ASecondCopyLeavesTheFirstOnesTabsAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_TRUE(server.waitForRequest("GET /")) << mgx->describe();
+    ASSERT_TRUE(desktop().clickIn(mgx->frame(), pageX, pageY));
+    ASSERT_TRUE(server.waitForRequest("GET /customers")) << mgx->describe();
+    ASSERT_TRUE(waitForTabsFile([](const std::string& t) { return has(t, "/customers\tClients"); }));
+    const std::string kept = readAll(tabsFile());
+
+    const size_t start = count("GET /"), customers = count("GET /customers");
+    MgxRun second(*install, *profile);
+    ASSERT_TRUE(second.waitForFrame(60000ms)) << second.describe();
+    EXPECT_TRUE(waitForMore("GET /", start)) << second.describe();
+    ASSERT_TRUE(desktop().focus(second.frame()) && desktop().key("ctrl+n"));
+    EXPECT_TRUE(waitForMore("GET /", start + 1)) << second.describe();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(count("GET /customers"), customers);
+    EXPECT_EQ(readAll(tabsFile()), kept);
+
+    ASSERT_EQ(::kill(mgx->pid(), SIGKILL), 0);
+    ASSERT_TRUE(mgx->waitExit(10000ms));
+    ASSERT_EQ(::kill(second.pid(), SIGKILL), 0);
+    ASSERT_TRUE(second.waitExit(10000ms));
+    mgx.reset();
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    EXPECT_TRUE(waitForMore("GET /customers", customers)) << mgx->describe();
 }
 
 } // namespace

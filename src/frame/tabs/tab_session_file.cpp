@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +127,28 @@ wxString tabSessionPath(const wxString& settingsPath, const wxString& installDir
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
     const wxFileName settings(settingsPath);
     return settings.GetPathWithSep() + settings.GetName() + "-tabs-" + hex + ".txt";
+}
+
+std::unique_ptr<TabSessionHold> TabSessionHold::take(const wxString& path)
+{
+    // Close-on-exec: the servers the shell starts outlive it, and must not
+    // keep holding the file.
+    const int fd = ::open((utf8(path) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return nullptr;
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<TabSessionHold>(new TabSessionHold(fd));
+}
+
+TabSessionHold::~TabSessionHold()
+{
+    ::close(fd_);
 }
 
 TabSessionReading readTabSession(const wxString& path)

@@ -15,6 +15,7 @@
 
 #include <wx/string.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,23 @@ std::optional<SavedTabs> parseTabSession(const std::string& text);
 // Beside the settings file of that store, one for each installation folder:
 // "<name>-tabs-<16 hex digits of installDir>.txt".
 wxString tabSessionPath(const wxString& settingsPath, const wxString& installDir);
+
+// The file belongs to one running copy of the program at a time: the one
+// that holds it (a lock beside it, path + ".lock", which the system lets go
+// when the process ends, however it ends). A file found with no holder was
+// left by a run that did not finish.
+class TabSessionHold {
+public:
+    // Null when another running copy holds the file.
+    static std::unique_ptr<TabSessionHold> take(const wxString& path);
+    ~TabSessionHold();
+    TabSessionHold(const TabSessionHold&) = delete;
+    TabSessionHold& operator=(const TabSessionHold&) = delete;
+
+private:
+    explicit TabSessionHold(int fd) : fd_(fd) {}
+    int fd_;
+};
 
 struct TabSessionReading {
     enum class Found { Nothing, Tabs, Damaged };

@@ -105,6 +105,18 @@ TEST(TabSessionFile, ADamagedFileIsSetAsideOnce)
     EXPECT_EQ(readTabSession(path).found, TabSessionReading::Found::Damaged);
 }
 
+TEST(TabSessionFile, OneRunningCopyHoldsTheFileUntilItEnds)
+{
+    test::TempDir dir;
+    const wxString path = dir / "tabs.txt";
+    std::unique_ptr<TabSessionHold> first = TabSessionHold::take(path);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(TabSessionHold::take(path)); // a second copy
+    first.reset();                            // the first one ends
+    EXPECT_TRUE(TabSessionHold::take(path));
+    EXPECT_FALSE(TabSessionHold::take(dir / "no/folder/tabs.txt"));
+}
+
 TEST(TabSessionFile, OneFileForEachInstallationBesideTheSettings)
 {
     const wxString a = tabSessionPath("/home/u/.config/VANTRIC/MGX Demo.conf", "/opt/mgx");
