@@ -180,12 +180,17 @@ TEST_F(TabsReturn, AReopenedTabGoesBackInItsHistory)
     EXPECT_TRUE(waitForTabsFile([](const std::string& t) { return has(t, "tab 0\npage "); })) << readAll(tabsFile());
 
     // Closed again, by the notebook's own button at the end of the tab row,
-    // it comes back on the page it went back to, its next page still ahead;
-    // then there is none left to reopen.
+    // and reopened from the command search, it comes back on the page it
+    // went back to, its next page still ahead; then there is none left.
     ASSERT_TRUE(desktop().clickIn(mgx->frame(), closeButtonX, closeButtonY));
     ASSERT_TRUE(waitForTabsFile([](const std::string& t) { return tabCount(t) == 0; })) << readAll(tabsFile());
     const size_t shown = count("GET /");
-    ASSERT_TRUE(key("ctrl+shift+t"));
+    ASSERT_TRUE(key("ctrl+k"));
+    const std::optional<WindowId> search = mgx->waitForWindowOtherThan({mgx->frame()}, 15000ms);
+    ASSERT_TRUE(search) << mgx->describe();
+    ASSERT_TRUE(desktop().type("Rouvrir"));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(desktop().key("Return"));
     ASSERT_TRUE(waitForMore("GET /", shown)) << mgx->describe();
     ASSERT_TRUE(waitForTabsFile([](const std::string& t) { return tabCount(t) == 1; })) << readAll(tabsFile());
     const size_t ahead = count("GET /customers");
