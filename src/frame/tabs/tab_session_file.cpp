@@ -25,10 +25,11 @@ std::string utf8(const wxString& text)
     return std::string(bytes.data(), bytes.length());
 }
 
-// A decimal index of at most six digits.
+// A decimal index of at most six digits, written as the program writes it
+// (no leading zero).
 bool readIndex(const std::string& text, int& value)
 {
-    if (text.empty() || text.size() > 6)
+    if (text.empty() || text.size() > 6 || (text.size() > 1 && text[0] == '0'))
         return false;
     value = 0;
     for (char c : text) {

@@ -69,6 +69,7 @@ TEST(TabSessionFile, DamagedTextReadsAsNothing)
         {"page without a title field", "mgx-tabs 1\nselected 0\ntab 0\npage http://s/\n"},
         {"page without an address", "mgx-tabs 1\nselected 0\ntab 0\npage \tT\n"},
         {"negative index", "mgx-tabs 1\nselected -1\n"},
+        {"leading zero", "mgx-tabs 1\nselected 00\n"},
         {"huge index", "mgx-tabs 1\nselected 99999999999999999999\n"},
         {"unknown line", "mgx-tabs 1\nselected 0\nform field=secret\n"},
         {"invalid UTF-8", "mgx-tabs 1\nselected 0\ntab 0\npage http://s/\t\xc3\x28\n"},
