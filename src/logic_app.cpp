@@ -16,6 +16,8 @@
 #include "engine_startup.h"
 #include "interface_download.h"
 #include "logic_frame.h"
+#include "returning_tabs.h"
+#include "tab_session_file.h"
 #include "tabs.h"
 #include "maintenance.h"
 #include "picture.h"
@@ -57,6 +59,10 @@ wxIMPLEMENT_APP_NO_MAIN(LogicApp);
 namespace {
 
 int firstRunStatus = 1;
+
+// The file of this run's tabs, held for the whole run; none when another
+// running copy of the installation holds it.
+std::unique_ptr<TabSessionHold> tabsHold;
 bool versionOnly = false;
 
 // Set before main runs: how long start-up has taken counts from here.
@@ -312,10 +318,22 @@ bool LogicApp::OnInit()
 
     traceStartup("interface");
 
-    // The start page is asked for now, in the web process started above: it
-    // loads while the window and its ribbon are built. Should it fail all the
-    // same, the first tab asks again.
-    wxWebViewChromium::Preload(serverUrl());
+    // A run that ended without the user closing its window left its tabs:
+    // they open again, else the start page. A copy of the installation that
+    // runs beside another keeps no tabs: the file is the other's.
+    const wxString tabsFile = tabSessionPath(settingsFilePath(appCompany, appName), installDir);
+    tabsHold = TabSessionHold::take(tabsFile);
+    const std::optional<SavedTabs> unfinished = tabsHold ? unfinishedRunTabs(tabsFile) : std::nullopt;
+
+    // The first tab's page is asked for now, in the web process started
+    // above: it loads while the window and its ribbon are built. Should it
+    // fail all the same, the first tab asks again.
+    if (unfinished) {
+        const SavedTab& first = unfinished->tabs.front();
+        wxWebViewChromium::Preload(first.pages[static_cast<size_t>(first.current)].address);
+    } else {
+        wxWebViewChromium::Preload(serverUrl());
+    }
     // A tab that cannot reach the server tells, on a server installation,
     // whether the local servers run.
     if (serverMode)
@@ -333,7 +351,10 @@ bool LogicApp::OnInit()
 
     wxWebView::RegisterFactory("wxWebViewChromium", wxSharedPtr<wxWebViewFactory>(new wxWebViewFactoryChromium));
 
-    frame->tabs().addTab(wxString(), wxString(), true);
+    if (!unfinished || !frame->tabs().returning().restore(*unfinished))
+        frame->tabs().addTab(wxString(), wxString(), true);
+    if (tabsHold)
+        frame->tabs().returning().keepIn(tabsFile);
     traceStartup("tab");
     frame->Raise();
     frame->Show();

@@ -1,15 +1,29 @@
 #include "navigation_history.h"
 
+#include <algorithm>
+
 namespace mgx {
 
 void NavigationHistory::record(const wxString& url, const wxString& title)
 {
-    if (enabled_ && !loadingFromHistory_) {
+    // The page shown loaded again (a reload, a link to itself) is the same entry.
+    const bool same =
+        position_ >= 0 && position_ < static_cast<int>(items_.size()) && items_[position_]->GetUrl() == url;
+    if (enabled_ && !loadingFromHistory_ && !same) {
         items_.erase(items_.begin() + (position_ + 1), items_.end());
         items_.push_back(HistoryItem(new wxWebViewHistoryItem(url, title)));
         position_ = static_cast<int>(items_.size()) - 1;
     }
     loadingFromHistory_ = false;
+}
+
+void NavigationHistory::retitleCurrent(const wxString& url, const wxString& title)
+{
+    if (position_ < 0 || position_ >= static_cast<int>(items_.size()) || loadingFromHistory_)
+        return;
+    HistoryItem& item = items_[position_];
+    if (item->GetUrl() == url && item->GetTitle() != title)
+        item = HistoryItem(new wxWebViewHistoryItem(url, title));
 }
 
 void NavigationHistory::startLoadFromHistory(int index)
@@ -60,6 +74,13 @@ wxVector<HistoryItem> NavigationHistory::forward() const
     for (int i = position_ + 1; i < static_cast<int>(items_.size()); ++i)
         out.push_back(items_[i]);
     return out;
+}
+
+void NavigationHistory::restore(const wxVector<HistoryItem>& items, int position)
+{
+    items_ = items;
+    position_ = items_.empty() ? -1 : std::clamp(position, 0, static_cast<int>(items_.size()) - 1);
+    loadingFromHistory_ = !items_.empty();
 }
 
 void NavigationHistory::clear()

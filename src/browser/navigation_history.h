@@ -13,11 +13,16 @@ using HistoryItem = wxSharedPtr<wxWebViewHistoryItem>;
 
 class NavigationHistory {
 public:
-    // A main-frame page has loaded. Unless history is disabled or the load
-    // came from the history, the entries after the current one go and the
-    // page becomes the new current entry. Either way the load is no longer
+    // A main-frame page has loaded. Unless history is disabled, the load
+    // came from the history or the page is the current entry's again, the
+    // entries after the current one go and the page becomes the new current
+    // entry. Either way the load is no longer
     // one from the history.
     void record(const wxString& url, const wxString& title);
+
+    // The page shown at url got its title, which the engine tells after the
+    // page has loaded: the current entry takes it when it is that page.
+    void retitleCurrent(const wxString& url, const wxString& title);
 
     // A load of the entry at index starts: it becomes current at once.
     void startLoadFromHistory(int index);
@@ -36,6 +41,10 @@ public:
     wxVector<HistoryItem> forward() const;
 
     void clear();
+    // A history brought back (a tab reopened): items, oldest first, with the
+    // entry at position current. Its page is to load next, as a load from
+    // the history, which adds no entry.
+    void restore(const wxVector<HistoryItem>& items, int position);
     void enable(bool enable) { enabled_ = enable; }
     bool isEnabled() const { return enabled_; }
 

@@ -89,6 +89,12 @@ bool wxWebViewChromium::Create(wxWindow* parent, wxWindowID id, engine::WindowIn
     return true;
 }
 
+void wxWebViewChromium::setCurrentTitle(const wxString& title)
+{
+    m_title = title;
+    m_history.retitleCurrent(GetCurrentURL(), title);
+}
+
 engine::BrowserRef wxWebViewChromium::browser() const
 {
     return m_clientHandler ? m_clientHandler->browser() : engine::BrowserRef();

@@ -131,11 +131,14 @@ public:
     // For the client handler and the string visitor.
     engine::BrowserRef browser() const;
     const std::shared_ptr<ClientHandler>& clientHandler() const { return m_clientHandler; }
-    void setCurrentTitle(const wxString& title) { m_title = title; }
+    void setCurrentTitle(const wxString& title);
     void setPageSource(const wxString& source) { m_pageSource = source; }
     void setPageText(const wxString& text) { m_pageText = text; }
     void recordHistory(const wxString& url) { m_history.record(url, m_title); }
     const NavigationHistory& history() const { return m_history; }
+    // Before the view's first page has loaded: that page is the current
+    // entry of history, whose entries then go back and forward.
+    void restoreHistory(const NavigationHistory& history) { m_history = history; }
     void showBrowser(const engine::BrowserRef& browser); // puts its window in the view
     void browserClosed();                                 // removes that window
 

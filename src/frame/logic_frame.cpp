@@ -14,6 +14,7 @@
 #include "globals.h"
 #include "page_command_event.h"
 #include "page_find.h"
+#include "returning_tabs.h"
 #include "ribbon_hover.h"
 #include "search_commands.h"
 #include "tabs.h"
@@ -112,6 +113,8 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<
 
 LogicFrame::~LogicFrame()
 {
+    // The user closed the window: the next start opens as a first one.
+    tabs_->returning().endNormally();
     // A description still being read is dropped; the reader's thread ends first.
     ribbon_.reset();
     keyboard_.reset();
@@ -165,6 +168,11 @@ void LogicFrame::closeCurrentTab()
 void LogicFrame::closeAllTabs()
 {
     tabs_->closeAllTabs();
+}
+
+void LogicFrame::reopenClosedTab()
+{
+    tabs_->returning().reopenClosedTab();
 }
 
 void LogicFrame::selectTab(int step)
@@ -248,6 +256,7 @@ void LogicFrame::ribbonRebuilt()
 void LogicFrame::tabAdded()
 {
     keyboard_->focusPage();
+    tabs_->returning().changed();
 }
 
 // The keyboard focus was in the web view of the closed tab: it goes to the
@@ -256,6 +265,7 @@ void LogicFrame::tabAdded()
 void LogicFrame::tabsClosed()
 {
     keyboard_->tabSelected();
+    tabs_->returning().changed();
 }
 
 std::optional<bool> LogicFrame::ribbonPanelsShown() const
@@ -344,12 +354,14 @@ void LogicFrame::onNewWindow(wxWebViewEvent& event)
 void LogicFrame::onTitleChanged(wxWebViewEvent& event)
 {
     tabs_->onTitleChanged(event);
+    tabs_->returning().changed();
 }
 
 void LogicFrame::onPageLoaded(wxWebViewEvent& event)
 {
     find_->pageLoaded(event.GetEventObject());
     tabs_->onPageLoaded(event.GetEventObject());
+    tabs_->returning().changed();
 }
 
 // Load errors are the page's business, not the frame's.
@@ -364,6 +376,7 @@ void LogicFrame::onPageChanged(wxAuiNotebookEvent& event)
 {
     find_->selectionChanged(event.GetOldSelection());
     keyboard_->tabSelected();
+    tabs_->returning().changed();
 }
 
 void LogicFrame::onPageClosed(wxAuiNotebookEvent& WXUNUSED(event))

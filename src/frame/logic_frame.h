@@ -79,6 +79,7 @@ private:
     void addServerTab() override;
     void closeCurrentTab() override;
     void closeAllTabs() override;
+    void reopenClosedTab() override;
     void selectTab(int step) override;
     void zoomPage(int direction) override;
     void showFindBar() override;

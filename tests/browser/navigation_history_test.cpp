@@ -82,5 +82,64 @@ TEST(NavigationHistory, ClearLeavesNoEntry)
     EXPECT_EQ(history.position(), 0);
 }
 
+// The engine tells a page's title after its load: the entry of that page
+// takes it, not the one a later load has not replaced yet.
+TEST(NavigationHistory, ATitleThatComesLateGoesToItsOwnPage)
+{
+    NavigationHistory history;
+    history.retitleCurrent("A", "nothing yet");
+    history.record("A", "");
+    history.retitleCurrent("A", "Accueil");
+    history.record("B", "Accueil");
+    history.retitleCurrent("A", "late, for the page before"); // B is shown now
+    history.retitleCurrent("B", "Clients");
+    ASSERT_EQ(history.items().size(), 2u);
+    EXPECT_EQ(history.items()[0]->GetTitle(), "Accueil");
+    EXPECT_EQ(history.items()[1]->GetTitle(), "Clients");
+    // Going back, the title comes once the entry's page has loaded.
+    history.startLoadFromHistory(0);
+    history.retitleCurrent("A", "still loading");
+    EXPECT_EQ(history.items()[0]->GetTitle(), "Accueil");
+}
+
+// A reload, or a link to the page itself, adds no entry: back goes to the
+// page before.
+TEST(NavigationHistory, ThePageLoadedAgainIsTheSameEntry)
+{
+    NavigationHistory history;
+    history.record("A", "a");
+    history.record("B", "b");
+    history.record("B", "b");
+    EXPECT_EQ(urls(history.items()), (std::vector<wxString>{"A", "B"}));
+    EXPECT_EQ(history.previous()->GetUrl(), "A");
+    history.startLoadFromHistory(0);
+    history.record("A", "a");
+    history.record("A", "a");
+    EXPECT_EQ(urls(history.items()), (std::vector<wxString>{"A", "B"}));
+    EXPECT_TRUE(history.canGoForward());
+}
+
+// A tab reopened: its entries come back, and the load of the shown one adds none.
+TEST(NavigationHistory, ARestoredHistoryGoesBackAndForward)
+{
+    NavigationHistory history;
+    wxVector<HistoryItem> items;
+    for (const char* url : {"A", "B", "C"})
+        items.push_back(HistoryItem(new wxWebViewHistoryItem(url, url)));
+    history.restore(items, 1);
+    EXPECT_TRUE(history.isLoadingFromHistory());
+    history.record("B", "b");
+    EXPECT_EQ(urls(history.items()), (std::vector<wxString>{"A", "B", "C"}));
+    EXPECT_EQ(history.position(), 1);
+    EXPECT_EQ(history.previous()->GetUrl(), "A");
+    EXPECT_EQ(history.next()->GetUrl(), "C");
+
+    history.restore(items, 7);
+    EXPECT_EQ(history.position(), 2);
+    history.restore({}, 0);
+    EXPECT_EQ(history.position(), -1);
+    EXPECT_FALSE(history.isLoadingFromHistory());
+}
+
 } // namespace
 } // namespace mgx

@@ -138,22 +138,15 @@ TEST_F(WebViewTest, HistoryABCBackThenDDropsTheForwardEntries)
     EXPECT_EQ(urlsOf(view->GetForwardHistory()), (std::vector<wxString>{url("/c.html")}));
     EXPECT_TRUE(view->CanGoForward());
 
-    // The page's title may come before or after its load ends: the entry
-    // keeps the one the view had when the load ended.
-    wxString titleAtLoad = "(no load)";
-    const auto atLoad = [&](wxWebViewEvent& event) {
-        titleAtLoad = view->GetCurrentTitle();
-        event.Skip();
-    };
-    view->Bind(wxEVT_WEBVIEW_LOADED, atLoad);
     ASSERT_TRUE(load("/d.html"));
-    view->Unbind(wxEVT_WEBVIEW_LOADED, atLoad);
     EXPECT_EQ(urlsOf(view->GetBackwardHistory()), (std::vector<wxString>{url("/a.html"), url("/b.html")}));
     EXPECT_TRUE(view->GetForwardHistory().empty());
     EXPECT_FALSE(view->CanGoForward());
-    EXPECT_TRUE(titleAtLoad == "B" || titleAtLoad == "D") << titleAtLoad;
-    EXPECT_EQ(view->history().items().back()->GetTitle(), titleAtLoad)
-        << "an entry keeps the title the view had when its page finished loading";
+    // The page's title may come before or after its load ends: each entry
+    // gets its own page's title all the same.
+    EXPECT_TRUE(pumpUntil([&] { return view->GetCurrentTitle() == "D"; }));
+    EXPECT_EQ(view->history().items().back()->GetTitle(), "D");
+    EXPECT_EQ(view->history().items()[1]->GetTitle(), "B");
 }
 
 TEST_F(WebViewTest, DisabledHistoryRecordsNothing)

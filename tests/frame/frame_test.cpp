@@ -83,7 +83,7 @@ TEST_F(FrameTest, BuiltInTheDocumentedShape)
         {2108, "CLEAN_CACHE"}, {2109, "RELOAD"}, {2110, "RELOAD_NOCACHE"}, {2111, "BACK"}, {2112, "FORWARD"},
         {2113, "FIND"}, {2114, "ZOOM_IN"}, {2115, "ZOOM_OUT"}, {2116, "ZOOM_RESET"}, {2117, "NEXT_TAB"},
         {2118, "PREVIOUS_TAB"}, {2121, "FOCUS_NEXT_AREA"}, {2122, "FOCUS_PREVIOUS_AREA"}, {2123, "KEY_TIPS"},
-        {2130, "COMMAND_SEARCH"}};
+        {2127, "REOPEN_TAB"}, {2130, "COMMAND_SEARCH"}};
     const std::map<int, wxString> commands(frame->commands().commandMap().begin(), frame->commands().commandMap().end());
     EXPECT_EQ(commands, shortcuts);
 }

@@ -182,6 +182,9 @@ const std::vector<NamedCommand>& namedCommands()
         {"PREVIOUS_TAB", "Onglet précédent", 2118,
          {{wxACCEL_CTRL | wxACCEL_SHIFT, WXK_TAB}, {wxACCEL_CTRL, WXK_PAGEUP}},
          [](CommandTarget& target) { target.selectTab(-1); }},
+        // The last closed tab, with its history; again for the one before.
+        {"REOPEN_TAB", "Rouvrir l'onglet fermé", 2127, {{wxACCEL_CTRL | wxACCEL_SHIFT, 'T'}},
+         [](CommandTarget& target) { target.reopenClosedTab(); }},
         // Every command and tab by name, typed (search_commands.cpp).
         {searchCommandName, "Rechercher une commande", 2130, {{wxACCEL_CTRL, 'K'}},
          [](CommandTarget& target) { target.showCommandSearch(); }},

@@ -26,6 +26,8 @@ public:
     virtual void addServerTab() = 0;
     virtual void closeCurrentTab() = 0;
     virtual void closeAllTabs() = 0;
+    // The newest closed tab again, with its history; nothing when none is left.
+    virtual void reopenClosedTab() = 0;
     // step places after (before, when negative) the selected tab, going round.
     virtual void selectTab(int step) = 0;
     // One step in (direction > 0) or out; 0 resets.

@@ -3,10 +3,12 @@
 #include "globals.h"
 #include "origins.h"
 #include "page_scripts.h"
+#include "returning_tabs.h"
 #include "server_connection.h"
 #include "shell_accessibility.h"
 #include "tab_art.h"
 #include "tab_caption.h"
+#include "tab_notebook.h"
 #include "tabs_host.h"
 #include "webview_chromium3.h"
 #include "wrapped_index.h"
@@ -47,14 +49,18 @@ void runAfterLoad(wxWebView* view, const wxString& script)
 
 Tabs::Tabs(wxWindow* parent, TabsHost& host) : host_(host)
 {
-    notebook_ = new wxAuiNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
-                                      wxAUI_NB_TAB_EXTERNAL_MOVE | wxAUI_NB_SCROLL_BUTTONS |
-                                      wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_BUTTON |
-                                      wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_MIDDLE_CLICK_CLOSE | wxBORDER_NONE);
+    // A tab's page is thrown away in one place, where it is kept to reopen.
+    notebook_ = new TabNotebook(parent,
+                                wxAUI_NB_BOTTOM | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_EXTERNAL_MOVE |
+                                    wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_BUTTON |
+                                    wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_MIDDLE_CLICK_CLOSE | wxBORDER_NONE,
+                                [this](wxWindow* page) { returning_->pageGoing(page); });
+    returning_ = std::make_unique<ReturningTabs>(*notebook_, host_);
     notebook_->SetArtProvider(new vtcAuiTabArt);
     exposeTabStripsAsTheyCome(notebook_);
 }
+
+Tabs::~Tabs() = default;
 
 void Tabs::runInNewServerTab(const wxString& script)
 {

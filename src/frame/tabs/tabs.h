@@ -8,6 +8,8 @@
 
 #include <wx/string.h>
 
+#include <memory>
+
 class wxAuiNotebook;
 class wxObject;
 class wxWebView;
@@ -16,16 +18,20 @@ class wxWindow;
 
 namespace mgx {
 
+class ReturningTabs;
 class TabsHost;
 
 class Tabs {
 public:
     // Makes the notebook, in parent; its place there is the caller's.
     Tabs(wxWindow* parent, TabsHost& host);
+    ~Tabs();
     Tabs(const Tabs&) = delete;
     Tabs& operator=(const Tabs&) = delete;
 
     wxAuiNotebook* notebook() const { return notebook_; }
+    // Closed tabs reopened, and the tabs kept for the next start.
+    ReturningTabs& returning() { return *returning_; }
 
     // Opens a selected tab on address, relative to the server when
     // relativeToServer; an empty title shows appName.
@@ -56,6 +62,7 @@ public:
 private:
     TabsHost& host_;
     wxAuiNotebook* notebook_ = nullptr;
+    std::unique_ptr<ReturningTabs> returning_;
 };
 
 } // namespace mgx

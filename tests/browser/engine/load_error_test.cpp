@@ -34,7 +34,7 @@ TEST_F(LoadErrorTest, ARefusedConnectionIsAConnectionError)
     EXPECT_EQ(view->history().items().size(), 1u);
 
     // The next page loads as any other.
-    view->LoadURL(url("/a.html"));
+    view->LoadURL(url("/b.html"));
     EXPECT_TRUE(pumpUntil([&] { return events->count(wxEVT_WEBVIEW_LOADED) == 1; }));
     EXPECT_EQ(view->history().items().size(), 2u);
 }
