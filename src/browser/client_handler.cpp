@@ -9,7 +9,9 @@
 #include "permission_rules.h"
 #include "private_folder.h"
 #include "load_failure_page.h"
+#include "page_close_events.h"
 #include "page_command_event.h"
+#include "page_dialogs.h"
 #include "reconnection.h"
 #include "save_dialog.h"
 #include "stopped_page.h"
@@ -39,7 +41,7 @@ bool raise(wxWebViewChromium& view, wxEventType type, const wxString& url, const
     return alive;
 }
 
-void raiseDownload(wxWebViewChromium& view, wxEventType type, const wxString& text)
+void raiseCommand(wxWebViewChromium& view, wxEventType type, const wxString& text = wxString())
 {
     wxCommandEvent event(type, view.GetId());
     event.SetEventObject(&view);
@@ -200,9 +202,19 @@ void ClientHandler::OnAfterCreated(const engine::BrowserRef& browser)
         m_view->showBrowser(browser);
 }
 
-bool ClientHandler::DoClose(const engine::BrowserRef&)
+bool ClientHandler::DoClose(const engine::BrowserRef& browser)
 {
-    return false;
+    // A popup nobody else shows, or a view that has gone: the engine closes it.
+    if (!m_view || !m_browser || browser->GetIdentifier() != m_browserId)
+        return false;
+    post([](wxWebViewChromium& view) { raiseCommand(view, EVT_PAGE_MAY_CLOSE); });
+    return true;
+}
+
+void ClientHandler::OnCloseRefused(const engine::BrowserRef& browser)
+{
+    if (browser->GetIdentifier() == m_browserId)
+        post([](wxWebViewChromium& view) { raiseCommand(view, EVT_PAGE_STAYS); });
 }
 
 void ClientHandler::OnBeforeClose(const engine::BrowserRef& browser)
@@ -274,6 +286,27 @@ void ClientHandler::OnLoadError(const engine::BrowserRef& browser, const engine:
     });
 }
 
+bool ClientHandler::OnScriptDialog(const engine::BrowserRef&, const engine::ScriptDialogRequest& request,
+                                   engine::ScriptDialogCallbackRef callback)
+{
+    // Without a view nobody could answer: the callback, dropped, cancels.
+    if (!m_view)
+        return true;
+    post([request, callback](wxWebViewChromium& view) {
+        wxWeakRef<wxWebViewChromium> alive(&view);
+        askInTurn([alive, request, callback] {
+            if (!alive)
+                return;
+            raiseCommand(*alive, EVT_PAGE_ASKS);
+            if (!alive)
+                return;
+            const PageDialogAnswer answer = askForPage(wxGetTopLevelParent(alive.get()), request);
+            callback->Answer(answer.ok, answer.text);
+        });
+    });
+    return true;
+}
+
 bool ClientHandler::OnBeforeContextMenu(const engine::BrowserRef&)
 {
     return m_view && !m_view->IsContextMenuEnabled();
@@ -325,7 +358,7 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef& browser, const en
                                      const wxString& suggestedName, engine::DownloadCallbackRef callback)
 {
     const wxString url = item.url;
-    post([url](wxWebViewChromium& view) { raiseDownload(view, EVT_DOWNLOAD_STARTED, url); });
+    post([url](wxWebViewChromium& view) { raiseCommand(view, EVT_DOWNLOAD_STARTED, url); });
 
     const wxString address = item.responseUrl.empty() ? item.url : item.responseUrl;
     const DownloadWay way =
@@ -394,7 +427,7 @@ void ClientHandler::OnDownloadUpdated(const engine::BrowserRef&, const engine::D
     }
     if (!item.isComplete)
         return;
-    post([path](wxWebViewChromium& view) { raiseDownload(view, EVT_DOWNLOAD_COMPLETED, path); });
+    post([path](wxWebViewChromium& view) { raiseCommand(view, EVT_DOWNLOAD_COMPLETED, path); });
 }
 
 } // namespace mgx

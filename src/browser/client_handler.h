@@ -43,7 +43,10 @@ public:
     bool OnBeforeBrowse(const engine::BrowserRef& browser, const wxString& url,
                         const engine::Initiator& initiator) override;
     void OnAfterCreated(const engine::BrowserRef& browser) override;
+    // The view's own page may close: the view says so (EVT_PAGE_MAY_CLOSE)
+    // to whoever holds it, who destroys it.
     bool DoClose(const engine::BrowserRef& browser) override;
+    void OnCloseRefused(const engine::BrowserRef& browser) override;
     void OnBeforeClose(const engine::BrowserRef& browser) override;
 
     void OnTitleChange(const engine::BrowserRef& browser, const wxString& title) override;
@@ -52,6 +55,11 @@ public:
     void OnLoadEnd(const engine::BrowserRef& browser, const engine::Frame& frame, int httpStatusCode) override;
     void OnLoadError(const engine::BrowserRef& browser, const engine::Frame& frame,
                      const engine::LoadError& error) override;
+
+    // The shell's own dialogs (page_dialogs.h), one at a time, the page's
+    // tab brought to the front first (EVT_PAGE_ASKS).
+    bool OnScriptDialog(const engine::BrowserRef& browser, const engine::ScriptDialogRequest& request,
+                        engine::ScriptDialogCallbackRef callback) override;
 
     bool OnBeforeContextMenu(const engine::BrowserRef& browser) override;
     void OnPlaceholderCommand(const engine::BrowserRef& browser, const wxString& command) override;

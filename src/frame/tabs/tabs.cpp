@@ -7,6 +7,7 @@
 #include "shell_accessibility.h"
 #include "tab_art.h"
 #include "tab_caption.h"
+#include "tab_closing.h"
 #include "tabs_host.h"
 #include "webview_chromium3.h"
 #include "wrapped_index.h"
@@ -54,7 +55,11 @@ Tabs::Tabs(wxWindow* parent, TabsHost& host) : host_(host)
                                       wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_MIDDLE_CLICK_CLOSE | wxBORDER_NONE);
     notebook_->SetArtProvider(new vtcAuiTabArt);
     exposeTabStripsAsTheyCome(notebook_);
+    // The keyboard was in the closed tabs' page (Ctrl+N opens a tab again).
+    closing_ = std::make_unique<TabClosing>(*notebook_, [this] { host_.tabsClosed(); });
 }
+
+Tabs::~Tabs() = default;
 
 void Tabs::runInNewServerTab(const wxString& script)
 {
@@ -146,18 +151,17 @@ void Tabs::openDialog(const wxString& address)
 
 void Tabs::closeCurrentTab()
 {
-    const int selection = notebook_->GetSelection();
-    if (selection == wxNOT_FOUND || !notebook_->GetPage(selection))
-        return;
-    notebook_->DeletePage(selection);
-    // The keyboard was in the closed tab's page (Ctrl+N opens a tab again).
-    host_.tabsClosed();
+    closing_->closeCurrentTab();
 }
 
 void Tabs::closeAllTabs()
 {
-    notebook_->DeleteAllPages();
-    host_.tabsClosed();
+    closing_->closeAllTabs();
+}
+
+void Tabs::closeWindow(std::function<void()> close)
+{
+    closing_->closeWindow(std::move(close));
 }
 
 void Tabs::onNewWindow(wxWebViewEvent& event)

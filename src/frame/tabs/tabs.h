@@ -8,6 +8,9 @@
 
 #include <wx/string.h>
 
+#include <functional>
+#include <memory>
+
 class wxAuiNotebook;
 class wxObject;
 class wxWebView;
@@ -16,12 +19,14 @@ class wxWindow;
 
 namespace mgx {
 
+class TabClosing;
 class TabsHost;
 
 class Tabs {
 public:
     // Makes the notebook, in parent; its place there is the caller's.
     Tabs(wxWindow* parent, TabsHost& host);
+    ~Tabs();
     Tabs(const Tabs&) = delete;
     Tabs& operator=(const Tabs&) = delete;
 
@@ -35,8 +40,12 @@ public:
     // Opens a tab on the server's start page and runs script there once it
     // has loaded: for a command whose tab shows no page of the server.
     void runInNewServerTab(const wxString& script);
+    // Closing asks the pages first (tab_closing.h): a tab goes once its page
+    // agrees, all tabs once every page has.
     void closeCurrentTab();
     void closeAllTabs();
+    // close runs once every tab's page has agreed (at once without tabs).
+    void closeWindow(std::function<void()> close);
 
     // The selected tab's web view; null without one.
     wxWebView* currentWebView() const;
@@ -56,6 +65,7 @@ public:
 private:
     TabsHost& host_;
     wxAuiNotebook* notebook_ = nullptr;
+    std::unique_ptr<TabClosing> closing_;
 };
 
 } // namespace mgx
