@@ -209,5 +209,44 @@ TEST_F(Closing, CloseAllTabsClosesNothingWhenTheUserStays)
     EXPECT_TRUE(noTab("close-all-left")) << "a tab is still there: " << Session::screenshotPath("close-all-left");
 }
 
+// The page's own alert, confirm and prompt, from a ribbon button (the page's
+// getPage asks), in English: the shell's dialogs, titled with the
+// application's name, their buttons in English (seen on the screenshots),
+// Enter for OK and Escape for Cancel.
+using PageQuestions = Closing;
+
+TEST_F(PageQuestions, AreTitledWithTheApplicationsNameAndAnsweredByKeyboard)
+{
+    startPage = std::string(formPage) +
+                "<script>\n"
+                "function getPage(address) {\n"
+                "  if (address == '/customers') fetch('/answer?prompt=' + prompt('Nom ?', 'Dupont'));\n"
+                "  else if (address == '/invoices') fetch('/answer?confirm=' + confirm('Supprimer ?'));\n"
+                "  else { alert('Enregistré'); fetch('/answer?alert'); }\n"
+                "}\n"
+                "function hideBanner() {}\n"
+                "</script>";
+    ASSERT_NO_FATAL_FAILURE(startShell("locale=en_US\n"));
+    ASSERT_TRUE(formsReady(1)) << mgx->describe();
+    const struct {
+        const char* what;
+        layout::Point button;
+        const char* key;
+        const char* answer;
+    } cases[] = {
+        {"prompt-ok", {31, 55}, "Return", "GET /answer?prompt=Dupont"},
+        {"prompt-cancel", {31, 55}, "Escape", "GET /answer?prompt=null"},
+        {"confirm-ok", {87, 55}, "Return", "GET /answer?confirm=true"},
+        {"confirm-cancel", {87, 55}, "Escape", "GET /answer?confirm=false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(desktop().clickIn(mgx->frame(), c.button.x, c.button.y));
+        ASSERT_NO_FATAL_FAILURE(expectQuestion(c.what));
+        ASSERT_NO_FATAL_FAILURE(answer(c.key));
+        EXPECT_TRUE(server->waitForRequest(c.answer, 10000ms)) << mgx->describe();
+    }
+}
+
 } // namespace
 } // namespace mgx::e2e
