@@ -41,11 +41,19 @@ bool raise(wxWebViewChromium& view, wxEventType type, const wxString& url, const
     return alive;
 }
 
-void raiseCommand(wxWebViewChromium& view, wxEventType type, const wxString& text = wxString())
+void raiseDownload(wxWebViewChromium& view, wxEventType type, const wxString& text)
 {
     wxCommandEvent event(type, view.GetId());
     event.SetEventObject(&view);
     event.SetString(text);
+    view.HandleWindowEvent(event);
+}
+
+// One of page_close_events.h.
+void raisePageEvent(wxWebViewChromium& view, wxEventType type)
+{
+    wxCommandEvent event(type, view.GetId());
+    event.SetEventObject(&view);
     view.HandleWindowEvent(event);
 }
 
@@ -207,14 +215,14 @@ bool ClientHandler::DoClose(const engine::BrowserRef& browser)
     // A popup nobody else shows, or a view that has gone: the engine closes it.
     if (!m_view || !m_browser || browser->GetIdentifier() != m_browserId)
         return false;
-    post([](wxWebViewChromium& view) { raiseCommand(view, EVT_PAGE_MAY_CLOSE); });
+    post([](wxWebViewChromium& view) { raisePageEvent(view, EVT_PAGE_MAY_CLOSE); });
     return true;
 }
 
 void ClientHandler::OnCloseRefused(const engine::BrowserRef& browser)
 {
     if (browser->GetIdentifier() == m_browserId)
-        post([](wxWebViewChromium& view) { raiseCommand(view, EVT_PAGE_STAYS); });
+        post([](wxWebViewChromium& view) { raisePageEvent(view, EVT_PAGE_STAYS); });
 }
 
 void ClientHandler::OnBeforeClose(const engine::BrowserRef& browser)
@@ -297,7 +305,7 @@ bool ClientHandler::OnScriptDialog(const engine::BrowserRef&, const engine::Scri
         askInTurn([alive, request, callback] {
             if (!alive)
                 return;
-            raiseCommand(*alive, EVT_PAGE_ASKS);
+            raisePageEvent(*alive, EVT_PAGE_ASKS);
             if (!alive)
                 return;
             const PageDialogAnswer answer = askForPage(wxGetTopLevelParent(alive.get()), request);
@@ -358,7 +366,7 @@ void ClientHandler::OnBeforeDownload(const engine::BrowserRef& browser, const en
                                      const wxString& suggestedName, engine::DownloadCallbackRef callback)
 {
     const wxString url = item.url;
-    post([url](wxWebViewChromium& view) { raiseCommand(view, EVT_DOWNLOAD_STARTED, url); });
+    post([url](wxWebViewChromium& view) { raiseDownload(view, EVT_DOWNLOAD_STARTED, url); });
 
     const wxString address = item.responseUrl.empty() ? item.url : item.responseUrl;
     const DownloadWay way =
@@ -427,7 +435,7 @@ void ClientHandler::OnDownloadUpdated(const engine::BrowserRef&, const engine::D
     }
     if (!item.isComplete)
         return;
-    post([path](wxWebViewChromium& view) { raiseCommand(view, EVT_DOWNLOAD_COMPLETED, path); });
+    post([path](wxWebViewChromium& view) { raiseDownload(view, EVT_DOWNLOAD_COMPLETED, path); });
 }
 
 } // namespace mgx

@@ -4,7 +4,9 @@
 // opened from it) into the view's events and state, decides about the
 // context menu and popups, what the main frame may show, and where
 // downloads are saved: by the origin of what asked (origin_policy.h), so
-// that only the server's pages drive the shell.
+// that only the server's pages drive the shell. It shows what the page's
+// scripts ask the user (page_dialogs.h), and tells the view's owner when
+// its page may close.
 //
 // Callbacks come from WebKit's signal handlers. Everything that touches the
 // view or raises an event is queued and run from the toolkit's event loop,
