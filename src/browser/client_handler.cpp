@@ -13,7 +13,9 @@
 #include "private_folder.h"
 #include "load_failure_page.h"
 #include "navigation_choice.h"
+#include "page_close_events.h"
 #include "page_command_event.h"
+#include "page_dialogs.h"
 #include "reconnection.h"
 #include "save_dialog.h"
 #include "stopped_page.h"
@@ -51,6 +53,14 @@ void raiseDownload(wxWebViewChromium& view, wxEventType type, const wxString& te
     wxCommandEvent event(type, view.GetId());
     event.SetEventObject(&view);
     event.SetString(text);
+    view.HandleWindowEvent(event);
+}
+
+// One of page_close_events.h.
+void raisePageEvent(wxWebViewChromium& view, wxEventType type)
+{
+    wxCommandEvent event(type, view.GetId());
+    event.SetEventObject(&view);
     view.HandleWindowEvent(event);
 }
 
@@ -283,9 +293,19 @@ void ClientHandler::OnAfterCreated(const engine::BrowserRef& browser)
         m_view->showBrowser(browser);
 }
 
-bool ClientHandler::DoClose(const engine::BrowserRef&)
+bool ClientHandler::DoClose(const engine::BrowserRef& browser)
 {
-    return false;
+    // A popup nobody else shows, or a view that has gone: the engine closes it.
+    if (!m_view || !m_browser || browser->GetIdentifier() != m_browserId)
+        return false;
+    post([](wxWebViewChromium& view) { raisePageEvent(view, EVT_PAGE_MAY_CLOSE); });
+    return true;
+}
+
+void ClientHandler::OnCloseRefused(const engine::BrowserRef& browser)
+{
+    if (browser->GetIdentifier() == m_browserId)
+        post([](wxWebViewChromium& view) { raisePageEvent(view, EVT_PAGE_STAYS); });
 }
 
 void ClientHandler::OnBeforeClose(const engine::BrowserRef& browser)
@@ -362,6 +382,27 @@ void ClientHandler::OnLoadError(const engine::BrowserRef& browser, const engine:
             event.SetInt(category);
         });
     });
+}
+
+bool ClientHandler::OnScriptDialog(const engine::BrowserRef&, const engine::ScriptDialogRequest& request,
+                                   engine::ScriptDialogCallbackRef callback)
+{
+    // Without a view nobody could answer: the callback, dropped, cancels.
+    if (!m_view)
+        return true;
+    post([request, callback](wxWebViewChromium& view) {
+        wxWeakRef<wxWebViewChromium> alive(&view);
+        askInTurn([alive, request, callback] {
+            if (!alive)
+                return;
+            raisePageEvent(*alive, EVT_PAGE_ASKS);
+            if (!alive)
+                return;
+            const PageDialogAnswer answer = askForPage(wxGetTopLevelParent(alive.get()), request);
+            callback->Answer(answer.ok, answer.text);
+        });
+    });
+    return true;
 }
 
 bool ClientHandler::OnBeforeContextMenu(const engine::BrowserRef&)

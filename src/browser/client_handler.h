@@ -5,7 +5,9 @@
 // context menu and popups, whether a navigation may send its request (a
 // form sent again asks first: navigation_choice.h), what the main frame may
 // show, and where downloads are saved: by the origin of what asked
-// (origin_policy.h), so that only the server's pages drive the shell.
+// (origin_policy.h), so that only the server's pages drive the shell. It
+// shows what the page's scripts ask the user (page_dialogs.h), and tells the
+// view's owner when its page may close.
 //
 // Callbacks come from WebKit's signal handlers. Everything that touches the
 // view or raises an event is queued and run from the toolkit's event loop,
@@ -48,7 +50,10 @@ public:
     void OnBeforeNavigation(const engine::BrowserRef& browser, const engine::NavigationAction& action,
                             engine::NavigationCallbackRef decision) override;
     void OnAfterCreated(const engine::BrowserRef& browser) override;
+    // The view's own page may close: the view says so (EVT_PAGE_MAY_CLOSE)
+    // to whoever holds it, who destroys it.
     bool DoClose(const engine::BrowserRef& browser) override;
+    void OnCloseRefused(const engine::BrowserRef& browser) override;
     void OnBeforeClose(const engine::BrowserRef& browser) override;
 
     void OnTitleChange(const engine::BrowserRef& browser, const wxString& title) override;
@@ -57,6 +62,11 @@ public:
     void OnLoadEnd(const engine::BrowserRef& browser, const engine::Frame& frame, int httpStatusCode) override;
     void OnLoadError(const engine::BrowserRef& browser, const engine::Frame& frame,
                      const engine::LoadError& error) override;
+
+    // The shell's own dialogs (page_dialogs.h), one at a time, the page's
+    // tab brought to the front first (EVT_PAGE_ASKS).
+    bool OnScriptDialog(const engine::BrowserRef& browser, const engine::ScriptDialogRequest& request,
+                        engine::ScriptDialogCallbackRef callback) override;
 
     bool OnBeforeContextMenu(const engine::BrowserRef& browser) override;
     void OnPlaceholderCommand(const engine::BrowserRef& browser, const wxString& command) override;

@@ -200,6 +200,15 @@ bool wxWebViewChromium::IsEditable() const
     return false;
 }
 
+bool wxWebViewChromium::TryClose()
+{
+    const engine::BrowserRef b = browser();
+    if (!b || b->IsClosed())
+        return false;
+    b->TryClose();
+    return true;
+}
+
 void wxWebViewChromium::LoadURL(const wxString& url)
 {
     if (const engine::BrowserRef b = browser())

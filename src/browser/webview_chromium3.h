@@ -9,6 +9,7 @@
 #include "engine.h"
 #include "find_events.h"
 #include "navigation_history.h"
+#include "page_close_events.h"
 
 #include <wx/webview.h>
 
@@ -127,6 +128,12 @@ public:
     // Asks where to save the page as a PDF file, prints it there and logs
     // the outcome. Returns at once.
     virtual void PrintToPdf();
+
+    // Asks the page whether it may close (its leave-page question, if it
+    // has one); the answer comes as EVT_PAGE_MAY_CLOSE or EVT_PAGE_STAYS
+    // (page_close_events.h). False when there is no page to ask: the view
+    // may go at once.
+    bool TryClose();
 
     // For the client handler and the string visitor.
     engine::BrowserRef browser() const;

@@ -19,6 +19,7 @@
 #include "search_commands.h"
 #include "tabs.h"
 
+#include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
 #include <wx/msgdlg.h>
@@ -287,18 +288,29 @@ void LogicFrame::onPageCommand(wxCommandEvent& event)
     commands_->runPageCommand(event.GetString());
 }
 
+// The window's close button, Alt+F4, and the session's end when the desktop
+// lets the program answer: a running download asks first, then each page is
+// asked in turn, and the window goes once all have agreed. A close that
+// cannot be refused asks nobody.
 void LogicFrame::onClose(wxCloseEvent& event)
 {
     if (!downloads_->mayClose(event.CanVeto())) {
         event.Veto();
         return;
     }
-    Destroy();
+    if (!event.CanVeto()) {
+        Destroy();
+        return;
+    }
+    tabs_->closeWindow([this] { Destroy(); });
+    // Said no for now: the pages answer later, and the window goes then.
+    if (!wxTheApp->IsScheduledForDestruction(this))
+        event.Veto();
 }
 
 void LogicFrame::onQuit(wxCommandEvent& WXUNUSED(event))
 {
-    Destroy();
+    Close();
 }
 
 void LogicFrame::onAbout(wxCommandEvent& WXUNUSED(event))

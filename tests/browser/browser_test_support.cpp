@@ -1,6 +1,7 @@
 #include "browser_test_support.h"
 
 #include "download_events.h"
+#include "page_close_events.h"
 #include "test_support.h"
 
 #include <wx/evtloop.h>
@@ -189,14 +190,19 @@ void SilentServer::cutOff()
 namespace {
 const wxEventTypeTag<wxWebViewEvent> webViewEvents[] = {wxEVT_WEBVIEW_NAVIGATING, wxEVT_WEBVIEW_NAVIGATED,
     wxEVT_WEBVIEW_LOADED, wxEVT_WEBVIEW_ERROR, wxEVT_WEBVIEW_NEWWINDOW, wxEVT_WEBVIEW_TITLE_CHANGED};
+// Made when first asked for: the event types are numbered as the program starts.
+std::vector<wxEventTypeTag<wxCommandEvent>> commandEvents()
+{
+    return {EVT_DOWNLOAD_STARTED, EVT_DOWNLOAD_COMPLETED, EVT_PAGE_MAY_CLOSE, EVT_PAGE_STAYS, EVT_PAGE_ASKS};
+}
 }
 
 EventRecorder::EventRecorder(wxWindow* window) : window_(window)
 {
     for (const auto& type : webViewEvents)
         window_->Bind(type, &EventRecorder::onWebView, this);
-    window_->Bind(EVT_DOWNLOAD_STARTED, &EventRecorder::onCommand, this);
-    window_->Bind(EVT_DOWNLOAD_COMPLETED, &EventRecorder::onCommand, this);
+    for (const auto& type : commandEvents())
+        window_->Bind(type, &EventRecorder::onCommand, this);
 }
 
 EventRecorder::~EventRecorder()
@@ -205,8 +211,8 @@ EventRecorder::~EventRecorder()
         return;
     for (const auto& type : webViewEvents)
         window_->Unbind(type, &EventRecorder::onWebView, this);
-    window_->Unbind(EVT_DOWNLOAD_STARTED, &EventRecorder::onCommand, this);
-    window_->Unbind(EVT_DOWNLOAD_COMPLETED, &EventRecorder::onCommand, this);
+    for (const auto& type : commandEvents())
+        window_->Unbind(type, &EventRecorder::onCommand, this);
 }
 
 void EventRecorder::onWebView(wxWebViewEvent& event)

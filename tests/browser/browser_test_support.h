@@ -78,7 +78,7 @@ struct RecordedEvent {
     int number = 0;
 };
 
-// Records the web view and download events that reach a window.
+// Records the web view, download and page-closing events that reach a window.
 class EventRecorder {
 public:
     explicit EventRecorder(wxWindow* window);

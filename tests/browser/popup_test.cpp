@@ -3,6 +3,7 @@
 
 #include "browser_environment.h"
 #include "client_handler.h"
+#include "page_close_events.h"
 
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -74,16 +75,21 @@ TEST_F(PopupTest, AnAdoptedPopupShowsInItsViewWhileItsOpenerReportsIt)
     EXPECT_EQ(view->GetCurrentURL(), url("/popup.html"));
 }
 
-TEST_F(PopupTest, APopupClosingItselfLeavesItsViewEmpty)
+// Its view is told, and the popup goes with the view (its tab closes).
+TEST_F(PopupTest, APopupClosingItselfAsksItsViewToGo)
 {
     ASSERT_TRUE(load("/popup.html"));
     view->RunScript("window.open('/popup-target.html', 'pop');");
     ASSERT_TRUE(pumpUntil([&] { return events->has(wxEVT_WEBVIEW_LOADED, "/popup-target.html"); }));
     ASSERT_NE(adopted, nullptr);
     adopted->RunScript("window.close();");
-    EXPECT_TRUE(pumpUntil([&] { return adopted->GetNativeBackend() == nullptr; }));
-    EXPECT_EQ(adopted->GetCurrentURL(), "");
-    EXPECT_FALSE(adopted->RunScript("1;"));
+    EXPECT_TRUE(pumpUntil([&] { return adoptedEvents->count(EVT_PAGE_MAY_CLOSE) == 1; }));
+    EXPECT_EQ(events->count(EVT_PAGE_MAY_CLOSE), 0);
+    EXPECT_NE(adopted->GetNativeBackend(), nullptr);
+    adoptedEvents.reset();
+    wxWeakRef<wxWindow> gone(adopted);
+    adopted->Destroy();
+    EXPECT_TRUE(pumpUntil([&] { return !gone; }));
     // The opener goes on.
     ASSERT_TRUE(load("/a.html"));
 }

@@ -199,6 +199,32 @@ struct WindowInfo {
     ClientRef host;
 };
 
+// What a page's script asks the user: alert(), confirm(), prompt(), or the
+// leave-page question of its beforeunload handler.
+enum class ScriptDialogKind {
+    Alert,
+    Confirm,
+    Prompt,
+    LeavePage,
+};
+
+struct ScriptDialogRequest {
+    ScriptDialogKind kind = ScriptDialogKind::Alert;
+    wxString message;     // the page's text (for LeavePage, what the page returned: not to be shown)
+    wxString defaultText; // Prompt's field, as the page fills it
+    wxString url;         // the address of the page that asks (its main frame)
+};
+
+// The user's answer to a script dialog; the page waits until it comes. A
+// callback dropped unanswered answers Cancel (for LeavePage: stay).
+class ScriptDialogCallback {
+public:
+    virtual ~ScriptDialogCallback() = default;
+    // ok: OK, or leave the page; text: what Prompt returns when ok.
+    virtual void Answer(bool ok, const wxString& text = wxString()) = 0;
+};
+using ScriptDialogCallbackRef = std::shared_ptr<ScriptDialogCallback>;
+
 // Powers a page may ask the engine for.
 enum class Permission {
     Notifications,      // desktop notifications
@@ -215,7 +241,9 @@ enum class Permission {
 };
 
 // ---------------------------------------------------------------------------
-// Callbacks of one browser (and of the popups opened from it)
+// Callbacks of one browser (and of the popups opened from it). A popup
+// shown by another client (WindowInfo::host) has that client's DoClose,
+// OnCloseRefused and OnScriptDialog: they concern the window that shows it.
 
 class Client {
 public:
@@ -226,8 +254,13 @@ public:
                                const wxString& targetFrameName, const Initiator& initiator,
                                WindowInfo& windowInfo) = 0;
     virtual void OnAfterCreated(const BrowserRef& browser) = 0;
-    // The page asked to close its window; false lets the engine close it.
+    // The page may close: it agreed after Browser::TryClose, or it called
+    // window.close() and agreed (its beforeunload handler ran either way).
+    // False lets the engine close the browser at once; true leaves it to
+    // the client (it closes the browser by destroying what shows it).
     virtual bool DoClose(const BrowserRef& browser) = 0;
+    // After Browser::TryClose the user chose to stay on the page.
+    virtual void OnCloseRefused(const BrowserRef&) {}
     virtual void OnBeforeClose(const BrowserRef& browser) = 0;
 
     // Display.
@@ -254,6 +287,14 @@ public:
     virtual void OnLoadStart(const BrowserRef& browser, const Frame& frame) = 0;
     virtual void OnLoadEnd(const BrowserRef& browser, const Frame& frame, int httpStatusCode) = 0;
     virtual void OnLoadError(const BrowserRef& browser, const Frame& frame, const LoadError& error) = 0;
+
+    // A script dialog of the page (ScriptDialogRequest): true when the
+    // client shows it and answers through callback, now or later; false for
+    // the engine's own dialog.
+    virtual bool OnScriptDialog(const BrowserRef&, const ScriptDialogRequest&, ScriptDialogCallbackRef)
+    {
+        return false;
+    }
 
     // Context menu: true shows no menu at all.
     virtual bool OnBeforeContextMenu(const BrowserRef& browser) = 0;
@@ -336,6 +377,14 @@ public:
     bool IsLoading() const;
     wxString GetURL() const;        // the main frame's address
     wxString GetMainFrameName() const;
+
+    // Asks the page whether it may close: its beforeunload handler runs,
+    // and puts its leave-page question (Client::OnScriptDialog) when it has
+    // one and the user has acted in the page. Then Client::DoClose when the
+    // page agrees, OnCloseRefused when the user stays. A page that gives no
+    // answer at once (its process is busy) is taken by the engine as
+    // agreeing; a browser without a page agrees at once.
+    void TryClose();
 
     void LoadURL(const wxString& url);                          // "" does nothing
     void LoadString(const wxString& html, const wxString& baseUrl); // either "" does nothing

@@ -41,6 +41,17 @@ void newLoad(WebKitWebView* view)
 
 } // namespace
 
+void Browser::TryClose()
+{
+    if (!widget_)
+        return;
+    WebKitWebView* view = webView(*this);
+    if (Link* link = linkOf(view))
+        link->closeAsked = true;
+    // A view without a web process emits "close" from inside this call.
+    webkit_web_view_try_close(view);
+}
+
 void Browser::LoadURL(const wxString& url)
 {
     if (widget_ && !url.empty()) {

@@ -157,10 +157,13 @@ gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitT
     return BrowserAccess::client(*browser)->OnBeforeContextMenu(browser) ? TRUE : FALSE;
 }
 
+// The page agreed to close: after TryClose, or when it called window.close().
 void onClose(WebKitWebView* view, gpointer data)
 {
-    BrowserRef browser = static_cast<Link*>(data)->browser;
-    if (!BrowserAccess::client(*browser)->DoClose(browser))
+    Link* link = static_cast<Link*>(data);
+    link->closeAsked = false;
+    BrowserRef browser = link->browser;
+    if (!BrowserAccess::showing(*browser)->DoClose(browser))
         gtk_widget_destroy(GTK_WIDGET(view));
 }
 
@@ -299,6 +302,7 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), link);
     connectPermissionSignals(view, link);
     returnUnhandledKeysToTheView(view);
+    connectScriptDialogs(view, link);
     WebKitFindController* finder = webkit_web_view_get_find_controller(view);
     g_signal_connect(finder, "counted-matches", G_CALLBACK(onCountedMatches), link);
     g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(onFailedToFind), link);

@@ -9,6 +9,7 @@
 #include "tab_art.h"
 #include "tab_caption.h"
 #include "tab_notebook.h"
+#include "tab_closing.h"
 #include "tabs_host.h"
 #include "webview_chromium3.h"
 #include "wrapped_index.h"
@@ -58,6 +59,8 @@ Tabs::Tabs(wxWindow* parent, TabsHost& host) : host_(host)
     returning_ = std::make_unique<ReturningTabs>(*notebook_, host_);
     notebook_->SetArtProvider(new vtcAuiTabArt);
     exposeTabStripsAsTheyCome(notebook_);
+    // The keyboard was in the closed tabs' page (Ctrl+N opens a tab again).
+    closing_ = std::make_unique<TabClosing>(*notebook_, [this] { host_.tabsClosed(); });
 }
 
 Tabs::~Tabs() = default;
@@ -152,18 +155,17 @@ void Tabs::openDialog(const wxString& address)
 
 void Tabs::closeCurrentTab()
 {
-    const int selection = notebook_->GetSelection();
-    if (selection == wxNOT_FOUND || !notebook_->GetPage(selection))
-        return;
-    notebook_->DeletePage(selection);
-    // The keyboard was in the closed tab's page (Ctrl+N opens a tab again).
-    host_.tabsClosed();
+    closing_->closeCurrentTab();
 }
 
 void Tabs::closeAllTabs()
 {
-    notebook_->DeleteAllPages();
-    host_.tabsClosed();
+    closing_->closeAllTabs();
+}
+
+void Tabs::closeWindow(std::function<void()> close)
+{
+    closing_->closeWindow(std::move(close));
 }
 
 void Tabs::onNewWindow(wxWebViewEvent& event)

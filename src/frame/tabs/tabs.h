@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 
 class wxAuiNotebook;
@@ -19,6 +20,7 @@ class wxWindow;
 namespace mgx {
 
 class ReturningTabs;
+class TabClosing;
 class TabsHost;
 
 class Tabs {
@@ -41,8 +43,12 @@ public:
     // Opens a tab on the server's start page and runs script there once it
     // has loaded: for a command whose tab shows no page of the server.
     void runInNewServerTab(const wxString& script);
+    // Closing asks the pages first (tab_closing.h): a tab goes once its page
+    // agrees, all tabs once every page has.
     void closeCurrentTab();
     void closeAllTabs();
+    // close runs once every tab's page has agreed (at once without tabs).
+    void closeWindow(std::function<void()> close);
 
     // The selected tab's web view; null without one.
     wxWebView* currentWebView() const;
@@ -63,6 +69,7 @@ private:
     TabsHost& host_;
     wxAuiNotebook* notebook_ = nullptr;
     std::unique_ptr<ReturningTabs> returning_;
+    std::unique_ptr<TabClosing> closing_;
 };
 
 } // namespace mgx

@@ -353,13 +353,14 @@ TEST_F(TabsTest, CommandsOnTabs)
     ASSERT_TRUE(log.waitFor("CALL hideBanner"));
     frame->commands().dispatchCommand(30001);
     ASSERT_EQ(notebook->GetPageCount(), 2u);
+    // Closing asks the page first: its tab goes once it has agreed.
     frame->commands().dispatchCommand(2105); // Ctrl+W
-    EXPECT_EQ(notebook->GetPageCount(), 1u);
+    EXPECT_TRUE(mgx::test::pumpUntil([&] { return notebook->GetPageCount() == 1u; }));
     frame->commands().dispatchCommand(2104); // Ctrl+N
     frame->commands().dispatchCommand(2104);
     EXPECT_EQ(notebook->GetPageCount(), 3u);
     frame->commands().dispatchCommand(2106); // Ctrl+Shift+W
-    EXPECT_EQ(notebook->GetPageCount(), 0u);
+    ASSERT_TRUE(mgx::test::pumpUntil([&] { return notebook->GetPageCount() == 0u; }));
     // Without a tab, addresses and tab commands do nothing.
     const int from = static_cast<int>(log.lines().size());
     for (int id : {30002, 2105, 2100, 2101, 2102, 2103, int(wxID_HELP)})
@@ -442,6 +443,7 @@ TEST_F(TabsTest, FindBarCountsTheMatchesOfTheSelectedPage)
     EXPECT_FALSE(bar->IsShown());
     // Without a tab, nothing to find.
     frame->tabs().closeAllTabs();
+    ASSERT_TRUE(mgx::test::pumpUntil([&] { return notebook->GetPageCount() == 0u; }));
     frame->commands().dispatchCommand(2113);
     bar->field()->SetValue("x");
     EXPECT_EQ(bar->matchesShown(), L"Aucun r\u00e9sultat");

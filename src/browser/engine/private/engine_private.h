@@ -17,7 +17,8 @@
 // engine_finding.cpp, engine_printing.cpp (the print dialog, and the file
 // printer behind PDF printing), engine_context.cpp (start-up, shutdown and
 // new browsers), engine_preload.cpp, engine_browser.cpp (the browser's
-// operations), engine_permissions.cpp (what pages may use).
+// operations), engine_permissions.cpp (what pages may use),
+// engine_script_dialogs.cpp (what a page's script asks the user).
 
 #include "engine.h"
 
@@ -39,6 +40,8 @@ struct BrowserAccess {
     static ClientRef& client(Browser& b) { return b.client_; }
     static ClientRef& host(Browser& b) { return b.host_; }
     static bool& loadFailed(Browser& b) { return b.loadFailed_; }
+    // The client of the window that shows the browser: a popup's host, else its own.
+    static ClientRef showing(Browser& b) { return b.host_ ? b.host_ : b.client_; }
 };
 
 namespace detail {
@@ -114,6 +117,9 @@ struct Link {
         bool sendsForm = false; // a POST
     };
     std::deque<Navigation> navigations;
+    // TryClose waits for the page's answer: "close" if it agrees, a
+    // leave-page question answered "stay" if not.
+    bool closeAsked = false;
 };
 
 // The link riding on an open view; null once it has closed.
@@ -144,6 +150,9 @@ void connectPermissionSignals(WebKitWebView* view, Link* link);
 // Keys the page leaves unhandled reach the page's next key no matter where
 // the focus went in between (engine_key_return.cpp).
 void returnUnhandledKeysToTheView(WebKitWebView* view);
+// Puts a view's script dialogs (alert, confirm, prompt, the leave-page
+// question) to the client that shows its browser (engine_script_dialogs.cpp).
+void connectScriptDialogs(WebKitWebView* view, Link* link);
 // The web context's "initialize-notification-permissions".
 void onInitializeNotificationPermissions(WebKitWebContext* context, gpointer data);
 
