@@ -125,6 +125,9 @@ TEST_F(WebViewTest, HistoryABCBackThenDDropsTheForwardEntries)
 {
     ASSERT_TRUE(load("/a.html"));
     ASSERT_TRUE(load("/b.html"));
+    // The title may come a little after the load's end (later under the
+    // sanitizers): it is B's entry's once it has come.
+    ASSERT_TRUE(pumpUntil([&] { return view->GetCurrentTitle() == "B"; }));
     ASSERT_TRUE(load("/c.html"));
     EXPECT_TRUE(view->CanGoBack());
     EXPECT_FALSE(view->CanGoForward());
