@@ -17,6 +17,7 @@
 #include "returning_tabs.h"
 #include "ribbon_hover.h"
 #include "search_commands.h"
+#include "session_end.h"
 #include "tabs.h"
 
 #include <wx/app.h>
@@ -109,6 +110,7 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<
     Bind(wxEVT_CHAR_HOOK, &FrameKeyboard::onCharHook, keyboard_.get());
     Bind(wxEVT_ACTIVATE, &FrameKeyboard::onActivate, keyboard_.get());
     reportKeyboardFocusToScreenReaders(tabs_->notebook());
+    sessionEnd_ = std::make_unique<SessionEnd>(*this, [this](std::function<void()> stays) { askToClose(std::move(stays)); });
     ribbon_->setupDefaultUI(std::move(firstReading));
 }
 
@@ -116,6 +118,8 @@ LogicFrame::~LogicFrame()
 {
     // The user closed the window: the next start opens as a first one.
     tabs_->returning().endNormally();
+    // A session end that waited on the window is answered.
+    sessionEnd_.reset();
     // A description still being read is dropped; the reader's thread ends first.
     ribbon_.reset();
     keyboard_.reset();
@@ -294,18 +298,25 @@ void LogicFrame::onPageCommand(wxCommandEvent& event)
 // cannot be refused asks nobody.
 void LogicFrame::onClose(wxCloseEvent& event)
 {
-    if (!downloads_->mayClose(event.CanVeto())) {
-        event.Veto();
-        return;
-    }
     if (!event.CanVeto()) {
+        downloads_->mayClose(false);
         Destroy();
         return;
     }
-    tabs_->closeWindow([this] { Destroy(); });
+    askToClose(nullptr);
     // Said no for now: the pages answer later, and the window goes then.
     if (!wxTheApp->IsScheduledForDestruction(this))
         event.Veto();
+}
+
+void LogicFrame::askToClose(std::function<void()> stays)
+{
+    if (!downloads_->mayClose(true)) {
+        if (stays)
+            stays();
+        return;
+    }
+    tabs_->closeWindow([this] { Destroy(); }, std::move(stays));
 }
 
 void LogicFrame::onQuit(wxCommandEvent& WXUNUSED(event))

@@ -9,6 +9,7 @@
 //   find/      the find bar at work                  (PageFind)
 //   downloads/ the downloads bar below the page      (DownloadShelf)
 //   keyboard/  the keyboard's areas and key tips     (FrameKeyboard)
+//   session_end/ the desktop's log out and shut down (SessionEnd)
 // The parts reach the frame through the small interfaces it implements
 // (CommandTarget, KeyboardHost, RibbonHost, TabsHost), never through this
 // header.
@@ -22,6 +23,7 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 
 class wxAuiNotebookEvent;
@@ -39,6 +41,7 @@ struct DescriptionReading;
 class FrameKeyboard;
 class PageFind;
 class SearchCommands;
+class SessionEnd;
 class Tabs;
 
 class LogicFrame : public wxFrame,
@@ -113,6 +116,9 @@ private:
     void onAfterDownload(wxCommandEvent& event);
     void onPageCommand(wxCommandEvent& event);
     void onClose(wxCloseEvent& event);
+    // The close button's close: the downloads question, then each page;
+    // stays runs when the user keeps the window.
+    void askToClose(std::function<void()> stays);
     void onQuit(wxCommandEvent& event);
     void onAbout(wxCommandEvent& event);
     void onCommandEvent(wxCommandEvent& event);
@@ -139,6 +145,7 @@ private:
     std::unique_ptr<PageFind> find_;
     std::unique_ptr<SearchCommands> search_;
     std::unique_ptr<FrameKeyboard> keyboard_;
+    std::unique_ptr<SessionEnd> sessionEnd_;
     DownloadShelf* downloads_ = nullptr; // a child window
 
     wxDECLARE_EVENT_TABLE();

@@ -48,11 +48,16 @@ void ClosingQueue::refused(Tab tab)
         return;
     // The user stays: this request ends, and what waited behind it was asked
     // for before the user saw the question.
+    bool window = goal_ == Goal::Window;
+    for (const Request& request : requests_)
+        window = window || request.goal == Goal::Window;
     working_ = false;
     asking_ = nullptr;
     toAsk_.clear();
     agreed_.clear();
     requests_.clear();
+    if (window)
+        owner_.windowStays();
 }
 
 void ClosingQueue::advance()

@@ -30,6 +30,8 @@ public:
         virtual bool ask(Tab tab) = 0;
         virtual void closeTabs(const std::vector<Tab>& tabs) = 0;
         virtual void closeWindow() = 0;
+        // A stay ended, or dropped, a window close: the window stays.
+        virtual void windowStays() = 0;
     };
 
     explicit ClosingQueue(Owner& owner) : owner_(owner) {}

@@ -56,9 +56,10 @@ void TabClosing::closeAllTabs()
     queue_.closeAllTabs();
 }
 
-void TabClosing::closeWindow(std::function<void()> close)
+void TabClosing::closeWindow(std::function<void()> close, std::function<void()> stays)
 {
     closeWindow_ = std::move(close);
+    windowStays_ = std::move(stays);
     queue_.closeWindow();
 }
 
@@ -107,8 +108,16 @@ void TabClosing::closeTabs(const std::vector<ClosingQueue::Tab>& tabs)
 
 void TabClosing::closeWindow()
 {
+    windowStays_ = nullptr;
     if (closeWindow_)
         std::exchange(closeWindow_, nullptr)();
+}
+
+void TabClosing::windowStays()
+{
+    closeWindow_ = nullptr;
+    if (windowStays_)
+        std::exchange(windowStays_, nullptr)();
 }
 
 // The close buttons and the middle click: the page is asked first, and its

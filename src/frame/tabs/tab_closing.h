@@ -31,8 +31,9 @@ public:
 
     void closeCurrentTab();
     void closeAllTabs();
-    // close runs once every page has agreed, which may be at once.
-    void closeWindow(std::function<void()> close);
+    // close runs once every page has agreed, which may be at once; stays
+    // when a page's user stays instead.
+    void closeWindow(std::function<void()> close, std::function<void()> stays = nullptr);
 
 private:
     // ClosingQueue::Owner
@@ -41,6 +42,7 @@ private:
     bool ask(ClosingQueue::Tab tab) override;
     void closeTabs(const std::vector<ClosingQueue::Tab>& tabs) override;
     void closeWindow() override;
+    void windowStays() override;
 
     // The notebook's page at that key, if it still has one.
     wxWindow* pageOf(ClosingQueue::Tab tab) const;
@@ -58,6 +60,7 @@ private:
     wxWeakRef<wxAuiNotebook> notebookAlive_;
     std::function<void()> tabsClosed_;
     std::function<void()> closeWindow_;
+    std::function<void()> windowStays_;
     ClosingQueue queue_;
     wxTimer noAnswer_;
 };

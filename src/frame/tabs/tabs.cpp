@@ -163,9 +163,9 @@ void Tabs::closeAllTabs()
     closing_->closeAllTabs();
 }
 
-void Tabs::closeWindow(std::function<void()> close)
+void Tabs::closeWindow(std::function<void()> close, std::function<void()> stays)
 {
-    closing_->closeWindow(std::move(close));
+    closing_->closeWindow(std::move(close), std::move(stays));
 }
 
 void Tabs::onNewWindow(wxWebViewEvent& event)

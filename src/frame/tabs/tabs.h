@@ -47,8 +47,9 @@ public:
     // agrees, all tabs once every page has.
     void closeCurrentTab();
     void closeAllTabs();
-    // close runs once every tab's page has agreed (at once without tabs).
-    void closeWindow(std::function<void()> close);
+    // close runs once every tab's page has agreed (at once without tabs);
+    // stays when a page's user stays instead.
+    void closeWindow(std::function<void()> close, std::function<void()> stays = nullptr);
 
     // The selected tab's web view; null without one.
     wxWebView* currentWebView() const;

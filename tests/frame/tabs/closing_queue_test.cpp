@@ -51,6 +51,7 @@ public:
         }
     }
     void closeWindow() override { log += std::string(log.empty() ? "" : ", ") + "window"; }
+    void windowStays() override { log += std::string(log.empty() ? "" : ", ") + "window stays"; }
 
     std::string tabs;
     std::string log;
@@ -108,13 +109,16 @@ TEST(ClosingQueue, AsksInTurnAndClosesOnlyWhatAgreed)
         {"all tabs: one stays, none closes, the rest is not asked", "aBC", {"all", "stay B"}, "ask a, ask B", "aBC",
          true},
         {"the window: closed once all agreed", "aB", {"window", "agree B"}, "ask a, ask B, window", "aB", true},
-        {"the window: one stays, nothing closes", "AB", {"window", "agree A", "stay B"}, "ask A, ask B", "AB", true},
+        {"the window: one stays, nothing closes", "AB", {"window", "agree A", "stay B"}, "ask A, ask B, window stays", "AB",
+         true},
+        {"a stay ahead of the window's close keeps the window", "aB", {"ctrl+w", "window", "stay B"},
+         "ask B, window stays", "aB", true},
         {"the window, no page to ask: at once", "ab", {"window"}, "ask a, ask b, window", "ab", true},
         {"the window without tabs: at once", "", {"window"}, "window", "", true},
         {"Alt+F4 again while asked asks nothing more", "aB", {"window", "window", "agree B"}, "ask a, ask B, window",
          "aB", true},
-        {"asked again after the user stayed", "aB", {"window", "stay B", "window"}, "ask a, ask B, ask a, ask B", "aB",
-         false},
+        {"asked again after the user stayed", "aB", {"window", "stay B", "window"},
+         "ask a, ask B, window stays, ask a, ask B", "aB", false},
         // A page that closes itself (window.close(), having asked its own
         // question) goes at once, and is not asked again.
         {"a page closing itself goes at once", "aBC", {"agree B"}, "close B", "aC", true},
