@@ -5,8 +5,10 @@
 // application's name; Escape stays (the input is still there, and the form
 // sends it), Enter leaves (the tabs, or the program, go). The keys are real
 // key presses: the engine puts the question only to a page the user has
-// worked in.
+// worked in. The desktop's log out asks the same, through a stand-in portal
+// on a session bus of the test's own.
 #include "demo_layout.h"
+#include "desktop_bus.h"
 #include "fake_server_shell.h"
 #include "session.h"
 
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,6 +210,60 @@ TEST_F(Closing, CloseAllTabsClosesNothingWhenTheUserStays)
     ASSERT_NO_FATAL_FAILURE(expectQuestion("close-all-question-again"));
     ASSERT_NO_FATAL_FAILURE(answer("Return"));
     EXPECT_TRUE(noTab("close-all-left")) << "a tab is still there: " << Session::screenshotPath("close-all-left");
+}
+
+// The desktop's log out where the program may answer: the portal says
+// query-end, and the window closes as by its close button. The user stays:
+// the window and the input are kept, the program holds the session up (a
+// logout inhibitor, with its reason) and has answered the query. Asked again,
+// the user leaves: the program ends normally, the inhibitor let go.
+class SessionEnd : public Closing {
+protected:
+    void SetUp() override
+    {
+        Closing::SetUp();
+        bus = std::make_unique<DesktopBus>();
+        environment["DBUS_SESSION_BUS_ADDRESS"] = bus->address();
+    }
+
+    std::unique_ptr<DesktopBus> bus;
+};
+
+// (A short name: the engine's bus socket lies under the test's folder, and a
+// socket's path may not be longer than 107 bytes.)
+TEST_F(SessionEnd, LogOutAsksThePages)
+{
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_TRUE(formsReady(1)) << mgx->describe();
+    ASSERT_TRUE(typeInForm("abc", "abc"));
+    ASSERT_TRUE(waitUntil([&] { return bus->monitors().size() == 1; }, 15000ms)) << "no monitor of the session";
+
+    ASSERT_TRUE(bus->tellSessionState(2));
+    ASSERT_NO_FATAL_FAILURE(expectQuestion("session-end-question"));
+    ASSERT_NO_FATAL_FAILURE(answer("Escape"));
+    ASSERT_TRUE(waitUntil([&] { return bus->queryEndResponses().size() == 1; }, 10000ms)) << "the query not answered";
+    EXPECT_EQ(bus->queryEndResponses().front(), bus->monitors().front());
+    EXPECT_TRUE(mgx->running());
+    const std::vector<DesktopBus::Inhibition> held = bus->inhibitions();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].flags, 1u);
+    EXPECT_EQ(held[0].reason, "Des pages ouvertes demandent avant de fermer.");
+    EXPECT_FALSE(held[0].released);
+    // The input is there, and takes more.
+    ASSERT_TRUE(typeInForm("def", "abcdef"));
+
+    ASSERT_TRUE(bus->tellSessionState(2));
+    ASSERT_NO_FATAL_FAILURE(expectQuestion("session-end-question-again"));
+    ASSERT_TRUE(desktop().focus(question));
+    ASSERT_TRUE(desktop().key("Return"));
+    ASSERT_TRUE(mgx->waitExit(30000ms)) << "the program did not end\n" << mgx->describe();
+    ASSERT_TRUE(mgx->waitStatus());
+    EXPECT_TRUE(WIFEXITED(*mgx->waitStatus()) && WEXITSTATUS(*mgx->waitStatus()) == 0);
+    EXPECT_EQ(bus->queryEndResponses().size(), 2u);
+    const std::vector<DesktopBus::Inhibition> after = bus->inhibitions();
+    ASSERT_EQ(after.size(), 1u) << "the inhibitor held was taken again";
+    EXPECT_TRUE(after[0].released);
+    EXPECT_EQ(count("GET /save?note=abcdef"), 0u);
 }
 
 // The page's own alert, confirm and prompt, from a ribbon button (the page's

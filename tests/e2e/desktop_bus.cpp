@@ -34,7 +34,36 @@ const char* const servicesXml =
     "<method name='ShowItems'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
     "<method name='ShowFolders'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
     "</interface>"
+    "<interface name='org.freedesktop.portal.Inhibit'>"
+    "<method name='Inhibit'><arg type='s' direction='in'/><arg type='u' direction='in'/>"
+    "<arg type='a{sv}' direction='in'/><arg type='o' direction='out'/></method>"
+    "<method name='CreateMonitor'><arg type='s' direction='in'/><arg type='a{sv}' direction='in'/>"
+    "<arg type='o' direction='out'/></method>"
+    "<method name='QueryEndResponse'><arg type='o' direction='in'/></method>"
+    "<signal name='StateChanged'><arg type='o'/><arg type='a{sv}'/></signal>"
+    "</interface>"
+    "<interface name='org.freedesktop.portal.Request'><method name='Close'/>"
+    "<signal name='Response'><arg type='u'/><arg type='a{sv}'/></signal></interface>"
+    "<interface name='org.freedesktop.portal.Session'><method name='Close'/></interface>"
     "</node>";
+
+const char* const portalPath = "/org/freedesktop/portal/desktop";
+
+// The portal's handles are made from the caller's unique name and its token.
+std::string portalHandle(const char* kind, const char* sender, const char* token)
+{
+    std::string name = sender && *sender == ':' ? sender + 1 : (sender ? sender : "");
+    for (char& c : name)
+        if (c == '.')
+            c = '_';
+    return std::string(portalPath) + "/" + kind + "/" + name + "/" + (token ? token : "");
+}
+
+std::string option(GVariant* options, const char* key)
+{
+    const gchar* value = nullptr;
+    return g_variant_lookup(options, key, "&s", &value) ? value : "";
+}
 
 // Anyone on this machine may connect: the bus lives as long as the test.
 const char* const configXml =
@@ -128,16 +157,20 @@ bool DesktopBus::serve()
                                       this, nullptr, nullptr);
     g_dbus_connection_register_object(connection_, "/org/freedesktop/FileManager1", node->interfaces[1], &vtable,
                                       this, nullptr, nullptr);
+    g_dbus_connection_register_object(connection_, portalPath, node->interfaces[2], &vtable, this, nullptr, nullptr);
     g_dbus_node_info_unref(node);
-    return own(connection_, "org.freedesktop.Notifications") && own(connection_, "org.freedesktop.FileManager1");
+    return own(connection_, "org.freedesktop.Notifications") && own(connection_, "org.freedesktop.FileManager1") &&
+           own(connection_, "org.freedesktop.portal.Desktop");
 }
 
-void DesktopBus::onCall(GDBusConnection*, const char*, const char*, const char*, const char* method,
+void DesktopBus::onCall(GDBusConnection*, const char*, const char*, const char* interface, const char* method,
                         GVariant* parameters, GDBusMethodInvocation* invocation, void* data)
 {
     auto* self = static_cast<DesktopBus*>(data);
     const std::string name = method;
-    if (name == "Notify") {
+    if (std::string(interface).rfind("org.freedesktop.portal.", 0) == 0) {
+        self->callPortal(name, parameters, invocation);
+    } else if (name == "Notify") {
         Notification n;
         const gchar *app = nullptr, *summary = nullptr, *body = nullptr;
         GVariantIter* actions = nullptr;
@@ -177,6 +210,106 @@ void DesktopBus::onCall(GDBusConnection*, const char*, const char*, const char*,
     } else {
         g_dbus_method_invocation_return_value(invocation, nullptr);
     }
+}
+
+void DesktopBus::callPortal(const std::string& method, GVariant* parameters, GDBusMethodInvocation* invocation)
+{
+    const char* sender = g_dbus_method_invocation_get_sender(invocation);
+    const std::string path = g_dbus_method_invocation_get_object_path(invocation);
+    if (method == "CreateMonitor") {
+        GVariant* options = nullptr;
+        g_variant_get(parameters, "(&s@a{sv})", nullptr, &options);
+        const std::string request = portalHandle("request", sender, option(options, "handle_token").c_str());
+        const std::string session = portalHandle("session", sender, option(options, "session_handle_token").c_str());
+        g_variant_unref(options);
+        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(servicesXml, nullptr);
+        static const GDBusInterfaceVTable vtable = {&DesktopBus::onCall, nullptr, nullptr, {}};
+        g_dbus_connection_register_object(connection_, session.c_str(), node->interfaces[4], &vtable, this, nullptr,
+                                          nullptr);
+        g_dbus_node_info_unref(node);
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", request.c_str()));
+        // As the portal does: the request's answer, then the state as it is.
+        GVariantBuilder results;
+        g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
+        g_variant_builder_add(&results, "{sv}", "session_handle", g_variant_new_string(session.c_str()));
+        g_dbus_connection_emit_signal(connection_, sender, request.c_str(), "org.freedesktop.portal.Request",
+                                      "Response", g_variant_new("(ua{sv})", 0u, &results), nullptr);
+        GVariantBuilder state;
+        g_variant_builder_init(&state, G_VARIANT_TYPE_VARDICT);
+        g_variant_builder_add(&state, "{sv}", "screensaver-active", g_variant_new_boolean(FALSE));
+        g_variant_builder_add(&state, "{sv}", "session-state", g_variant_new_uint32(1));
+        g_dbus_connection_emit_signal(connection_, sender, portalPath, "org.freedesktop.portal.Inhibit",
+                                      "StateChanged", g_variant_new("(oa{sv})", session.c_str(), &state), nullptr);
+        std::lock_guard<std::mutex> lock(mutex_);
+        monitors_.push_back(session);
+    } else if (method == "Inhibit") {
+        Inhibition inhibition;
+        GVariant* options = nullptr;
+        g_variant_get(parameters, "(&su@a{sv})", nullptr, &inhibition.flags, &options);
+        inhibition.reason = option(options, "reason");
+        inhibition.handle = portalHandle("request", sender, option(options, "handle_token").c_str());
+        g_variant_unref(options);
+        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(servicesXml, nullptr);
+        static const GDBusInterfaceVTable vtable = {&DesktopBus::onCall, nullptr, nullptr, {}};
+        g_dbus_connection_register_object(connection_, inhibition.handle.c_str(), node->interfaces[3], &vtable, this,
+                                          nullptr, nullptr);
+        g_dbus_node_info_unref(node);
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", inhibition.handle.c_str()));
+        std::lock_guard<std::mutex> lock(mutex_);
+        inhibitions_.push_back(inhibition);
+    } else if (method == "QueryEndResponse") {
+        const gchar* session = nullptr;
+        g_variant_get(parameters, "(&o)", &session);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queryEndResponses_.push_back(session);
+        }
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    } else if (method == "Close") {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (Inhibition& inhibition : inhibitions_)
+                if (inhibition.handle == path)
+                    inhibition.released = true;
+        }
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    } else {
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    }
+}
+
+std::vector<std::string> DesktopBus::monitors() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return monitors_;
+}
+
+std::vector<DesktopBus::Inhibition> DesktopBus::inhibitions() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return inhibitions_;
+}
+
+std::vector<std::string> DesktopBus::queryEndResponses() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queryEndResponses_;
+}
+
+bool DesktopBus::tellSessionState(unsigned state)
+{
+    bool told = true;
+    for (const std::string& session : monitors()) {
+        GVariantBuilder values;
+        g_variant_builder_init(&values, G_VARIANT_TYPE_VARDICT);
+        g_variant_builder_add(&values, "{sv}", "screensaver-active", g_variant_new_boolean(FALSE));
+        g_variant_builder_add(&values, "{sv}", "session-state", g_variant_new_uint32(state));
+        told = g_dbus_connection_emit_signal(connection_, nullptr, portalPath, "org.freedesktop.portal.Inhibit",
+                                             "StateChanged", g_variant_new("(oa{sv})", session.c_str(), &values),
+                                             nullptr) &&
+               told;
+    }
+    return told;
 }
 
 std::vector<DesktopBus::Notification> DesktopBus::notifications() const

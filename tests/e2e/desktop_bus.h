@@ -3,8 +3,11 @@
 // configuration), with stand-ins for two of the desktop's services on it:
 // the notification service (org.freedesktop.Notifications), which records
 // what it is asked to show and presses a notification's buttons on request,
-// and the file manager (org.freedesktop.FileManager1), which records the
-// files it is asked to show. They answer from a thread of their own.
+// the file manager (org.freedesktop.FileManager1), which records the files it
+// is asked to show, and the desktop portal's Inhibit interface
+// (org.freedesktop.portal.Desktop), which records the monitors, inhibitors
+// and answers it gets and tells the monitors the session's state on request.
+// They answer from a thread of their own.
 
 #include "child_process.h"
 
@@ -30,6 +33,13 @@ public:
         std::vector<std::string> actions; // key, label, key, label…
     };
 
+    struct Inhibition {
+        unsigned flags = 0;
+        std::string reason;
+        std::string handle; // the request's
+        bool released = false;
+    };
+
     DesktopBus(); // throws std::runtime_error
     ~DesktopBus();
     DesktopBus(const DesktopBus&) = delete;
@@ -44,8 +54,18 @@ public:
     // The user presses a notification's button (ActionInvoked).
     bool invoke(unsigned id, const std::string& key);
 
+    // The session handles of the monitors made (CreateMonitor).
+    std::vector<std::string> monitors() const;
+    std::vector<Inhibition> inhibitions() const;
+    // The session handle of each QueryEndResponse, in order.
+    std::vector<std::string> queryEndResponses() const;
+    // The session's state (1 running, 2 query-end, 3 ending), told to every
+    // monitor (StateChanged).
+    bool tellSessionState(unsigned state);
+
 private:
     bool serve();
+    void callPortal(const std::string& method, GVariant* parameters, GDBusMethodInvocation* invocation);
     static void onCall(GDBusConnection*, const char*, const char*, const char* interface, const char* method,
                        GVariant* parameters, GDBusMethodInvocation* invocation, void* data);
 
@@ -58,6 +78,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<Notification> notifications_;
     std::vector<std::vector<std::string>> shownItems_;
+    std::vector<std::string> monitors_, queryEndResponses_;
+    std::vector<Inhibition> inhibitions_;
 };
 
 } // namespace mgx::e2e
