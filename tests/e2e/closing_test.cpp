@@ -215,8 +215,10 @@ TEST_F(Closing, CloseAllTabsClosesNothingWhenTheUserStays)
 // The desktop's log out where the program may answer: the portal says
 // query-end, and the window closes as by its close button. The user stays:
 // the window and the input are kept, the program holds the session up (a
-// logout inhibitor, with its reason) and has answered the query. Asked again,
-// the user leaves: the program ends normally, the inhibitor let go.
+// logout inhibitor, with its reason) and has answered the query; asked again,
+// it still holds the same one. The user goes to the session manager's list
+// and back to the window: the program lets go. Asked once more, the user
+// leaves: the program ends normally, having let go and answered.
 class SessionEnd : public Closing {
 protected:
     void SetUp() override
@@ -224,6 +226,18 @@ protected:
         Closing::SetUp();
         bus = std::make_unique<DesktopBus>();
         environment["DBUS_SESSION_BUS_ADDRESS"] = bus->address();
+    }
+
+    // The portal says query-end, the question shows, and the user stays.
+    void queryEndAndStay(const std::string& label, size_t answers)
+    {
+        ASSERT_TRUE(bus->tellSessionState(2));
+        ASSERT_NO_FATAL_FAILURE(expectQuestion(label));
+        ASSERT_NO_FATAL_FAILURE(answer("Escape"));
+        ASSERT_TRUE(waitUntil([&] { return bus->queryEndResponses().size() == answers; }, 10000ms))
+            << "the query not answered";
+        EXPECT_EQ(bus->queryEndResponses().back(), bus->monitors().front());
+        EXPECT_TRUE(mgx->running());
     }
 
     std::unique_ptr<DesktopBus> bus;
@@ -238,12 +252,7 @@ TEST_F(SessionEnd, LogOutAsksThePages)
     ASSERT_TRUE(typeInForm("abc", "abc"));
     ASSERT_TRUE(waitUntil([&] { return bus->monitors().size() == 1; }, 15000ms)) << "no monitor of the session";
 
-    ASSERT_TRUE(bus->tellSessionState(2));
-    ASSERT_NO_FATAL_FAILURE(expectQuestion("session-end-question"));
-    ASSERT_NO_FATAL_FAILURE(answer("Escape"));
-    ASSERT_TRUE(waitUntil([&] { return bus->queryEndResponses().size() == 1; }, 10000ms)) << "the query not answered";
-    EXPECT_EQ(bus->queryEndResponses().front(), bus->monitors().front());
-    EXPECT_TRUE(mgx->running());
+    ASSERT_NO_FATAL_FAILURE(queryEndAndStay("session-end-question", 1));
     const std::vector<DesktopBus::Inhibition> held = bus->inhibitions();
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held[0].flags, 1u);
@@ -252,17 +261,35 @@ TEST_F(SessionEnd, LogOutAsksThePages)
     // The input is there, and takes more.
     ASSERT_TRUE(typeInForm("def", "abcdef"));
 
+    ASSERT_NO_FATAL_FAILURE(queryEndAndStay("session-end-question-again", 2));
+    ASSERT_EQ(bus->inhibitions().size(), 1u) << "the inhibitor held was taken again";
+    EXPECT_FALSE(bus->inhibitions()[0].released);
+
+    // The session manager's window takes the focus; the user comes back.
+    SpawnOptions list;
+    list.argv = {"xmessage", "-title", "Fin de session", "Des programmes empechent la fin de session."};
+    list.environment = {{"DISPLAY", desktop().display()}};
+    ChildProcess manager(list);
+    std::vector<WindowId> shown;
+    ASSERT_TRUE(waitUntil([&] { return !(shown = desktop().visibleWindowsTitled("Fin de session")).empty(); },
+                          10000ms))
+        << desktop().tree();
+    ASSERT_TRUE(desktop().focus(shown.front()));
+    ASSERT_TRUE(desktop().focus(mgx->frame()));
+    EXPECT_TRUE(waitUntil([&] { return bus->inhibitions()[0].released; }, 10000ms)) << "the inhibitor still held";
+
     ASSERT_TRUE(bus->tellSessionState(2));
-    ASSERT_NO_FATAL_FAILURE(expectQuestion("session-end-question-again"));
+    ASSERT_NO_FATAL_FAILURE(expectQuestion("session-end-question-last"));
     ASSERT_TRUE(desktop().focus(question));
     ASSERT_TRUE(desktop().key("Return"));
     ASSERT_TRUE(mgx->waitExit(30000ms)) << "the program did not end\n" << mgx->describe();
     ASSERT_TRUE(mgx->waitStatus());
     EXPECT_TRUE(WIFEXITED(*mgx->waitStatus()) && WEXITSTATUS(*mgx->waitStatus()) == 0);
-    EXPECT_EQ(bus->queryEndResponses().size(), 2u);
+    EXPECT_EQ(bus->queryEndResponses().size(), 3u);
     const std::vector<DesktopBus::Inhibition> after = bus->inhibitions();
-    ASSERT_EQ(after.size(), 1u) << "the inhibitor held was taken again";
-    EXPECT_TRUE(after[0].released);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[1].flags, 1u);
+    EXPECT_TRUE(after[1].released);
     EXPECT_EQ(count("GET /save?note=abcdef"), 0u);
 }
 
