@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,6 +293,29 @@ TEST_F(SessionEnd, LogOutAsksThePages)
     EXPECT_EQ(after[1].flags, 1u);
     EXPECT_TRUE(after[1].released);
     EXPECT_EQ(count("GET /save?note=abcdef"), 0u);
+}
+
+// A desktop without the portal: nothing is said of it, and the window's
+// close is as before.
+TEST_F(SessionEnd, NoPortalSaysNothing)
+{
+    bus = std::make_unique<DesktopBus>(false);
+    environment["DBUS_SESSION_BUS_ADDRESS"] = bus->address();
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_TRUE(formsReady(1)) << mgx->describe();
+    ASSERT_TRUE(typeInForm("abc", "abc"));
+    ASSERT_TRUE(desktop().key("alt+F4"));
+    ASSERT_NO_FATAL_FAILURE(expectQuestion("no-portal-question"));
+    ASSERT_TRUE(desktop().focus(question));
+    ASSERT_TRUE(desktop().key("Return"));
+    ASSERT_TRUE(mgx->waitExit(30000ms)) << "the program did not end\n" << mgx->describe();
+    ASSERT_TRUE(mgx->waitStatus());
+    EXPECT_TRUE(WIFEXITED(*mgx->waitStatus()) && WEXITSTATUS(*mgx->waitStatus()) == 0);
+    std::ifstream file(mgx->outputFile());
+    const std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The program's own warnings would be "(mgx:PID): ...".
+    for (const char* word : {"portal", "Portal", "Inhibit", "(mgx:"})
+        EXPECT_EQ(output.find(word), std::string::npos) << word << " in the output:\n" << output;
 }
 
 // The page's own alert, confirm and prompt, from a ribbon button (the page's

@@ -88,7 +88,7 @@ bool own(GDBusConnection* connection, const char* name)
 
 } // namespace
 
-DesktopBus::DesktopBus()
+DesktopBus::DesktopBus(bool portal) : portal_(portal)
 {
     char folder[] = "/tmp/mgx-bus-XXXXXX";
     if (!mkdtemp(folder))
@@ -160,7 +160,7 @@ bool DesktopBus::serve()
     g_dbus_connection_register_object(connection_, portalPath, node->interfaces[2], &vtable, this, nullptr, nullptr);
     g_dbus_node_info_unref(node);
     return own(connection_, "org.freedesktop.Notifications") && own(connection_, "org.freedesktop.FileManager1") &&
-           own(connection_, "org.freedesktop.portal.Desktop");
+           (!portal_ || own(connection_, "org.freedesktop.portal.Desktop"));
 }
 
 void DesktopBus::onCall(GDBusConnection*, const char*, const char*, const char* interface, const char* method,

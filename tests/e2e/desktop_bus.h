@@ -40,7 +40,8 @@ public:
         bool released = false;
     };
 
-    DesktopBus(); // throws std::runtime_error
+    // portal: false leaves the portal's name free, as on a desktop without one.
+    explicit DesktopBus(bool portal = true); // throws std::runtime_error
     ~DesktopBus();
     DesktopBus(const DesktopBus&) = delete;
     DesktopBus& operator=(const DesktopBus&) = delete;
@@ -69,6 +70,7 @@ private:
     static void onCall(GDBusConnection*, const char*, const char*, const char* interface, const char* method,
                        GVariant* parameters, GDBusMethodInvocation* invocation, void* data);
 
+    bool portal_ = true;
     std::string folder_, address_;
     std::unique_ptr<ChildProcess> daemon_;
     GMainContext* context_ = nullptr;
