@@ -110,7 +110,8 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<
     Bind(wxEVT_CHAR_HOOK, &FrameKeyboard::onCharHook, keyboard_.get());
     Bind(wxEVT_ACTIVATE, &FrameKeyboard::onActivate, keyboard_.get());
     reportKeyboardFocusToScreenReaders(tabs_->notebook());
-    sessionEnd_ = std::make_unique<SessionEnd>(*this, [this](std::function<void()> stays) { askToClose(std::move(stays)); });
+    sessionEnd_ = std::make_unique<SessionEnd>(*this,
+                                               [this](std::function<void()> stays) { askToClose(std::move(stays)); });
     ribbon_->setupDefaultUI(std::move(firstReading));
 }
 

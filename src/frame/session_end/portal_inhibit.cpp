@@ -144,7 +144,8 @@ void PortalInhibit::onMonitorResponse(GDBusConnection*, const char*, const char*
     g_variant_get(parameters, "(u@a{sv})", &response, &results);
     GVariant* handle = g_variant_lookup_value(results, "session_handle", nullptr);
     if (response == 0 && handle &&
-        (g_variant_is_of_type(handle, G_VARIANT_TYPE_STRING) || g_variant_is_of_type(handle, G_VARIANT_TYPE_OBJECT_PATH)))
+        (g_variant_is_of_type(handle, G_VARIANT_TYPE_STRING) ||
+         g_variant_is_of_type(handle, G_VARIANT_TYPE_OBJECT_PATH)))
         self->session_ = g_variant_get_string(handle, nullptr);
     if (handle)
         g_variant_unref(handle);
