@@ -59,7 +59,13 @@ void TabClosing::closeAllTabs()
 void TabClosing::closeWindow(std::function<void()> close, std::function<void()> stays)
 {
     closeWindow_ = std::move(close);
-    windowStays_ = std::move(stays);
+    // Alt+F4 while the session's end is asking keeps the session's answer.
+    if (stays)
+        windowStays_ = [before = std::move(windowStays_), stays = std::move(stays)] {
+            if (before)
+                before();
+            stays();
+        };
     queue_.closeWindow();
 }
 
