@@ -1,13 +1,12 @@
 #include "atomic_file_config.h"
 
+#include "replace_file.h"
+
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/ffile.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,18 +18,6 @@
 namespace mgx {
 
 namespace {
-
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 // UTF-8 as RFC 3629 has it. The toolkit's decoder also takes over-long forms
 // (E0 80 80 for U+0000, E0 80 AF for "/"), surrogates and code points beyond
@@ -241,25 +228,9 @@ bool AtomicFileConfig::Flush(bool)
     std::string bytes(size, '\0');
     buffer.CopyTo(bytes.data(), size);
 
-    const std::string target(path_.utf8_str());
-    const std::string temporary = target + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        wxLogDebug("settings: cannot write %s", temporary);
+    if (!replaceFile(path_, bytes)) {
+        wxLogDebug("settings: cannot replace %s", path_);
         return false;
-    }
-    const bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        wxLogDebug("settings: cannot replace %s", target);
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dir = ::open(wxFileName(path_).GetPath().utf8_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }
