@@ -110,8 +110,11 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<
     Bind(wxEVT_CHAR_HOOK, &FrameKeyboard::onCharHook, keyboard_.get());
     Bind(wxEVT_ACTIVATE, &FrameKeyboard::onActivate, keyboard_.get());
     reportKeyboardFocusToScreenReaders(tabs_->notebook());
-    sessionEnd_ = std::make_unique<SessionEnd>(*this,
-                                               [this](std::function<void()> stays) { askToClose(std::move(stays)); });
+    // Its bus connection is made on this thread: not on the way to the window.
+    CallAfter([this] {
+        sessionEnd_ = std::make_unique<SessionEnd>(*this,
+                                                   [this](std::function<void()> stays) { askToClose(std::move(stays)); });
+    });
     ribbon_->setupDefaultUI(std::move(firstReading));
 }
 
