@@ -65,6 +65,9 @@ TEST_F(ServerAway, TabsSayWhyAndComeBackByThemselvesWhenTheServerAnswers)
 TEST_F(ServerAway, ThePagesButtonTriesAgainAtOnce)
 {
     ASSERT_NO_FATAL_FAILURE(startShell());
+    // The start page shown first: F5 must reload a page the tab has, not one
+    // whose answer is still on its way.
+    ASSERT_TRUE(pageShows("start", startBackground));
     const int port = stopServer();
     ASSERT_TRUE(desktop().focus(mgx->frame()));
     ASSERT_TRUE(desktop().key("F5"));
