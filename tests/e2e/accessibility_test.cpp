@@ -3,13 +3,13 @@
 // from dbus-run-session, which starts at-spi2-core's bus launcher when the
 // program asks for it), and its command search typed with the keyboard.
 #include "demo_stack_fixture.h"
+#include "private_bus.h"
 #include "session.h"
 
 #include <atspi/atspi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -138,35 +138,6 @@ bool runAction(const Object& object)
     g_object_unref(action);
     return done;
 }
-
-// A session bus of the suite's own; the accessibility bus comes with it.
-class PrivateBus {
-public:
-    // scratch: a name for the bus's files in a folder that exists.
-    explicit PrivateBus(const std::string& scratch)
-    {
-        const std::string addressFile = scratch + "-address";
-        std::remove(addressFile.c_str());
-        SpawnOptions options;
-        options.argv = {"dbus-run-session", "--", "sh", "-c",
-                        "echo \"$DBUS_SESSION_BUS_ADDRESS\" > '" + addressFile + ".part' && mv '" + addressFile +
-                            ".part' '" + addressFile + "' && exec sleep 3600"};
-        options.outputFile = scratch + ".out";
-        process_ = std::make_unique<ChildProcess>(options);
-        waitUntil(
-            [&] {
-                std::ifstream in(addressFile);
-                return static_cast<bool>(std::getline(in, address_)) && !address_.empty();
-            },
-            15000ms);
-    }
-
-    const std::string& address() const { return address_; }
-
-private:
-    std::unique_ptr<ChildProcess> process_;
-    std::string address_;
-};
 
 class Accessibility : public ShellOnDemoStack {
 protected:
