@@ -1,0 +1,110 @@
+// The real program heard through Debian's screen reader: Orca runs beside
+// it on a private session bus with its speech off, and what it would say
+// (its debug log's phrases) is checked key by key, as a blind user hears it.
+#include "demo_stack_fixture.h"
+#include "private_bus.h"
+#include "screen_reader.h"
+#include "session.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mgx::e2e {
+namespace {
+
+[[maybe_unused]] testing::Environment* const session = testing::AddGlobalTestEnvironment(new Session);
+
+const Desktop& desktop()
+{
+    return Session::desktop();
+}
+
+// An answer to a key is heard within this time, or the user hears the step
+// before at every key.
+constexpr Millis promptly = 1500ms;
+
+class Spoken : public ShellOnDemoStack {
+protected:
+    void SetUp() override
+    {
+        ShellOnDemoStack::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        bus = std::make_unique<PrivateBus>(install->scratch("spoken-bus"));
+        ASSERT_FALSE(bus->address().empty()) << "no session bus";
+        reader = std::make_unique<ScreenReader>(install->scratch("spoken"), bus->address());
+        ASSERT_TRUE(reader->ready()) << "Orca did not start: " << reader->logPath();
+        ASSERT_NO_FATAL_FAILURE(
+            startShell({{"NO_AT_BRIDGE", "0"}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}, {"AT_SPI_BUS_ADDRESS", ""}}));
+        ASSERT_TRUE(desktop().focus(mgx->frame()));
+        reader->waitForSilence();
+    }
+
+    void TearDown() override
+    {
+        ShellOnDemoStack::TearDown();
+        // Orca's whole log beside the screenshots, for a person to read.
+        if (reader) {
+            std::string kept = Session::screenshotPath("orca");
+            kept.replace(kept.size() - 4, 4, ".log");
+            std::ifstream in(reader->logPath(), std::ios::binary);
+            std::ofstream(kept, std::ios::binary) << in.rdbuf();
+        }
+        reader.reset();
+        bus.reset();
+    }
+
+    // The key, and what Orca says to it: every text of `said` promptly, none
+    // of `notSaid`. The phrases heard, for a failure message.
+    std::string step(const std::string& key, const std::vector<std::string>& said,
+                     const std::vector<std::string>& notSaid = {})
+    {
+        const ScreenReader::Mark mark = reader->mark();
+        EXPECT_TRUE(desktop().key(key));
+        for (const std::string& text : said)
+            EXPECT_TRUE(reader->waitFor(text, mark, promptly))
+                << key << ": \"" << text << "\" not said within " << promptly.count() << " ms; said:\n"
+                << reader->describe(mark);
+        reader->waitForSilence();
+        for (const std::string& text : notSaid)
+            for (const ScreenReader::Phrase& phrase : reader->spokenSince(mark))
+                EXPECT_EQ(phrase.text.find(text), std::string::npos)
+                    << key << ": \"" << text << "\" said again; said:\n"
+                    << reader->describe(mark);
+        return reader->describe(mark);
+    }
+
+    std::unique_ptr<PrivateBus> bus;
+    std::unique_ptr<ScreenReader> reader;
+};
+
+// F6 and the arrows through the ribbon: each button by its name and role at
+// its key, the ribbon and the panel not again at each arrow.
+TEST_F(Spoken, RibbonWalkIsSpokenStepByStep)
+{
+    std::cout << "F6:\n" << step("F6", {"Clients push button"});
+    std::cout << "Right:\n" << step("Right", {"Nouveau client push button"}, {"Ruban", "page tab list", "Tiers tool bar"});
+    std::cout << "Right:\n"
+              << step("Right", {"Plus d'options : Tiers push button"}, {"Ruban", "page tab list", "Tiers tool bar"});
+    std::cout << "Right:\n" << step("Right", {"Factures push button"}, {"Ruban", "page tab list"});
+    std::cout << "Left:\n" << step("Left", {"Plus d'options : Tiers push button"}, {"Ruban", "page tab list"});
+}
+
+// The tab strip: the tab holding the keyboard by its title and its place.
+TEST_F(Spoken, TabStripSaysTheTabAndItsPlace)
+{
+    const size_t mark = log->mark();
+    ASSERT_TRUE(desktop().key("ctrl+n"));
+    ASSERT_TRUE(startPageLoads(mark));
+    reader->waitForSilence();
+    std::cout << "F6:\n" << step("F6", {"push button"});
+    std::cout << "F6:\n" << step("F6", {"page tab", "2 of 2"});
+    std::cout << "Left:\n" << step("Left", {"page tab", "1 of 2"}, {"Onglets", "page tab list"});
+}
+
+} // namespace
+} // namespace mgx::e2e
