@@ -16,6 +16,8 @@ constexpr const char* spokenMarker = "SPEECH OUTPUT: '";
 // by line, so that a phrase is read the moment it is said, not when a buffer
 // fills. And it does not refuse to start beside another Orca of the same
 // user: each test's runs on a bus of its own, where no other one is seen.
+// Its users' common choice "speak object's position" is on: a tab is said
+// with its place ("2 of 3").
 constexpr const char* launcher = R"(import builtins, runpy, sys
 _open = builtins.open
 def _line_by_line(file, mode="r", buffering=-1, *args, **kwargs):
@@ -23,10 +25,12 @@ def _line_by_line(file, mode="r", buffering=-1, *args, **kwargs):
         buffering = 1
     return _open(file, mode, buffering, *args, **kwargs)
 builtins.open = _line_by_line
-orca = runpy.run_path("/usr/bin/orca", run_name="orca_for_tests")
-orca["main"].__globals__["otherOrcas"] = lambda: []
+program = runpy.run_path("/usr/bin/orca", run_name="orca_for_tests")
+program["main"].__globals__["otherOrcas"] = lambda: []
+from orca import settings
+settings.enablePositionSpeaking = True
 sys.argv[0] = "orca"
-sys.exit(orca["main"]())
+sys.exit(program["main"]())
 )";
 
 } // namespace

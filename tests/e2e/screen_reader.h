@@ -6,7 +6,9 @@
 // bridge on (no NO_AT_BRIDGE=1) on the same bus.
 //
 // Orca is started in English, whatever the program's language: the roles it
-// adds ("push button", "page tab") are the same in every test.
+// adds ("push button", "page tab") are the same in every test. Its setting
+// "speak object's position" is on, as many of its users have it: a tab is
+// said with its place ("2 of 3").
 
 #include "child_process.h"
 #include "wait_until.h"
