@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* spokenMarker = "SPEECH OUTPUT: '";
 
-// Orca as installed, with two changes for the tests. Its log is written line
+// Orca as installed, with a few changes for the tests. It has no speech
+// server: its speech is on, so that all it would say is logged (its
+// messages too, which "--disable speech" leaves out), and nothing is heard. Its log is written line
 // by line, so that a phrase is read the moment it is said, not when a buffer
 // fills. And it does not refuse to start beside another Orca of the same
 // user: each test's runs on a bus of its own, where no other one is seen.
@@ -29,6 +31,8 @@ program = runpy.run_path("/usr/bin/orca", run_name="orca_for_tests")
 program["main"].__globals__["otherOrcas"] = lambda: []
 from orca import settings
 settings.enablePositionSpeaking = True
+settings.speechServerFactory = ""
+settings.speechFactoryModules = []
 sys.argv[0] = "orca"
 sys.exit(program["main"]())
 )";
@@ -65,7 +69,7 @@ ScreenReader::ScreenReader(const std::string& scratch, const std::string& busAdd
     std::remove(logPath_.c_str());
 
     SpawnOptions options;
-    options.argv = {"/usr/bin/python3", launcherPath, "--disable", "speech", "--disable", "braille",
+    options.argv = {"/usr/bin/python3", launcherPath, "--disable", "braille",
                     "--user-prefs", home + "/prefs", "--debug-file", logPath_};
     options.environment = {
         {"DBUS_SESSION_BUS_ADDRESS", busAddress},
@@ -90,8 +94,7 @@ ScreenReader::~ScreenReader()
 
 bool ScreenReader::ready(Millis limit)
 {
-    // With speech off it says nothing at start: its log tells when it
-    // listens to the accessibility bus.
+    // Its log tells when it listens to the accessibility bus.
     return waitUntil(
         [&] {
             readNew();

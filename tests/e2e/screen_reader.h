@@ -1,8 +1,9 @@
 #pragma once
 // Debian's screen reader, Orca, beside the program on the test's private
-// session bus (private_bus.h): speech off, and every phrase it would speak
-// written to its debug log as "SPEECH OUTPUT: '…'", which the tests read as
-// what a blind user hears. The program must run with its accessibility
+// session bus (private_bus.h): with no speech server, so that nothing is
+// heard, and every phrase it would speak (its messages too) written to its
+// debug log as "SPEECH OUTPUT: '…'", which the tests read as what a blind
+// user hears. The program must run with its accessibility
 // bridge on (no NO_AT_BRIDGE=1) on the same bus.
 //
 // Orca is started in English, whatever the program's language: the roles it
