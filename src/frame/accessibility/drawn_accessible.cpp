@@ -59,6 +59,7 @@ struct ItemState {
     Exposed* owner = nullptr; // null once the control or its window is gone
     AccessibleItem item;
     ItemStates states;
+    std::string keyBinding; // UTF-8, as ATK hands it out
 };
 
 AtkRole atkRole(AccessibleRole role)
@@ -247,8 +248,15 @@ static gboolean mgx_drawn_item_do_action(AtkAction* action, gint i)
     return TRUE;
 }
 
+static const gchar* mgx_drawn_item_get_keybinding(AtkAction* action, gint i)
+{
+    const mgx::ItemState* state = itemState(action);
+    return i == 0 && state->owner && !state->keyBinding.empty() ? state->keyBinding.c_str() : nullptr;
+}
+
 static void mgx_drawn_item_action_init(AtkActionIface* iface)
 {
+    iface->get_keybinding = mgx_drawn_item_get_keybinding;
     iface->get_n_actions = mgx_drawn_item_get_n_actions;
     iface->get_name = mgx_drawn_item_get_action_name;
     iface->get_localized_name = mgx_drawn_item_get_action_name;
@@ -278,6 +286,7 @@ AtkObject* makeItem(Exposed& exposed, const AccessibleItem& item)
     state->owner = &exposed;
     state->item = item;
     state->states = statesOf(exposed, item);
+    state->keyBinding = item.keyBinding.utf8_string();
     atk_object_set_parent(accessible, gtk_widget_get_accessible(exposed.widget));
     atk_object_set_role(accessible, atkRole(item.role));
     atk_object_set_name(accessible, item.name.utf8_str());
@@ -411,6 +420,7 @@ void refresh(Exposed& exposed)
         const wxString oldName = state->item.name;
         state->item = now[i];
         state->states = statesOf(exposed, now[i]);
+        state->keyBinding = now[i].keyBinding.utf8_string();
         if (oldName != now[i].name)
             atk_object_set_name(item, now[i].name.utf8_str());
         notifyIfChanged(item, ATK_STATE_SHOWING, before.showing, state->states.showing);

@@ -31,11 +31,14 @@ struct AccessibleItem {
     wxRect rect; // in the window's client coordinates; empty when not drawn
     bool enabled = true;
     bool selected = false; // the active page tab
+    // The keys that reach it, as ATK gives them with its "click":
+    // "mnemonic;sequence;shortcut" (see keyTipBinding); empty for none.
+    wxString keyBinding;
 
     bool operator==(const AccessibleItem& other) const
     {
         return key == other.key && role == other.role && name == other.name && rect == other.rect &&
-               enabled == other.enabled && selected == other.selected;
+               enabled == other.enabled && selected == other.selected && keyBinding == other.keyBinding;
     }
 };
 

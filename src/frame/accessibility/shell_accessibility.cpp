@@ -1,6 +1,8 @@
 #include "shell_accessibility.h"
 
 #include "drawn_accessible.h"
+#include "key_tip_letters.h"
+#include "ribbon_items.h"
 #include "translations.h"
 
 #include <wx/aui/auibook.h>
@@ -28,6 +30,41 @@ long keyOf(const void* object)
 
 constexpr long cornerKey = 1; // a panel's only control
 
+// The key tip's letter of the page, as the keyboard gives it; empty for none.
+wxString pageTip(wxRibbonBar* ribbon, const wxRibbonPage* page)
+{
+    const std::vector<wxRibbonPage*> pages = shownRibbonPages(ribbon);
+    std::vector<wxString> labels;
+    for (const wxRibbonPage* shown : pages)
+        labels.push_back(shown->GetLabel());
+    const std::vector<wxString> tips = keyTipLetters(labels);
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i] == page)
+            return tips[i];
+    return wxString();
+}
+
+// The keys of a page's item (a button, a panel's corner) with the key tips.
+wxString itemTipBinding(const wxWindow* window, int id)
+{
+    wxWindow* parent = window ? window->GetParent() : nullptr;
+    while (parent && !wxDynamicCast(parent, wxRibbonPage))
+        parent = parent->GetParent();
+    auto* page = static_cast<wxRibbonPage*>(parent);
+    auto* ribbon = page ? wxDynamicCast(page->GetParent(), wxRibbonBar) : nullptr;
+    if (!ribbon)
+        return wxString();
+    const std::vector<RibbonItem> items = ribbonItems(page);
+    std::vector<wxString> labels;
+    for (const RibbonItem& item : items)
+        labels.push_back(item.label);
+    const std::vector<wxString> tips = keyTipLetters(labels);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].window == window && items[i].id == id)
+            return keyTipBinding({pageTip(ribbon, page), tips[i]});
+    return wxString();
+}
+
 class RibbonBarSource : public AccessibleSource {
 public:
     explicit RibbonBarSource(wxRibbonBar* ribbon) : ribbon_(ribbon) {}
@@ -50,6 +87,7 @@ public:
             item.name = page->GetLabel();
             item.rect = shell ? shell->pageTabRect(page) : wxRect();
             item.selected = static_cast<int>(i) == active;
+            item.keyBinding = keyTipBinding({pageTip(ribbon_, page)});
             items.push_back(item);
         }
         return items;
@@ -114,6 +152,7 @@ public:
         corner.name = panelDialogName(panel_->GetLabel());
         if (const auto* shell = dynamic_cast<const ShellRibbonPanel*>(panel_))
             corner.rect = shell->extButtonRect();
+        corner.keyBinding = itemTipBinding(panel_, panel_->GetId());
         return {corner};
     }
 
@@ -156,6 +195,7 @@ public:
             item.role = button.dropDown ? AccessibleRole::MenuButton : AccessibleRole::PushButton;
             item.name = button.name;
             item.rect = bar_->IsShown() ? bar_->GetItemRect(button.id) : wxRect();
+            item.keyBinding = itemTipBinding(bar_, button.id);
             items.push_back(item);
         }
         return items;
