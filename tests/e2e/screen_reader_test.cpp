@@ -82,28 +82,68 @@ protected:
     std::unique_ptr<ScreenReader> reader;
 };
 
-// F6 and the arrows through the ribbon: each button by its name and role at
-// its key, the ribbon and the panel not again at each arrow.
+struct Step {
+    const char* key;
+    std::vector<std::string> said;    // each promptly
+    std::vector<std::string> notSaid; // none at all
+};
+
+// F6 and the arrows through the ribbon: each button by its name, role and
+// key tips' keys at its key; the ribbon and the panel not again at each arrow
+// within it, the next panel as the arrow enters it.
 TEST_F(Spoken, RibbonWalkIsSpokenStepByStep)
 {
-    std::cout << "F6:\n" << step("F6", {"Clients push button"});
-    std::cout << "Right:\n" << step("Right", {"Nouveau client push button"}, {"Ruban", "page tab list", "Tiers tool bar"});
-    std::cout << "Right:\n"
-              << step("Right", {"Plus d'options : Tiers push button"}, {"Ruban", "page tab list", "Tiers tool bar"});
-    std::cout << "Right:\n" << step("Right", {"Factures push button"}, {"Ruban", "page tab list"});
-    std::cout << "Left:\n" << step("Left", {"Plus d'options : Tiers push button"}, {"Ruban", "page tab list"});
+    const std::vector<std::string> container = {"Ruban", "page tab list", "Gestion commerciale panel"};
+    const std::vector<std::string> tiers = {"Ruban", "page tab list", "Gestion commerciale panel", "Tiers panel",
+                                            "Tiers tool bar"};
+    const Step walk[] = {
+        {"F6", {"Clients push button Alt G C"}, {"Ruban"}},
+        {"Right", {"Nouveau client push button Alt G N"}, tiers},
+        {"Right", {"Plus d'options : Tiers push button Alt G T"}, tiers},
+        {"Right", {"Ventes tool bar", "Factures push button Alt G F"}, container},
+        {"Left", {"Tiers panel", "Plus d'options : Tiers push button"}, container},
+    };
+    for (const Step& step : walk)
+        std::cout << step.key << ":\n" << this->step(step.key, step.said, step.notSaid);
 }
 
-// The tab strip: the tab holding the keyboard by its title and its place.
+// The tab strip: the tab holding the keyboard by its title and its place,
+// also as tabs come and go.
 TEST_F(Spoken, TabStripSaysTheTabAndItsPlace)
 {
     const size_t mark = log->mark();
     ASSERT_TRUE(desktop().key("ctrl+n"));
     ASSERT_TRUE(startPageLoads(mark));
     reader->waitForSilence();
-    std::cout << "F6:\n" << step("F6", {"push button"});
-    std::cout << "F6:\n" << step("F6", {"page tab", "2 of 2"});
-    std::cout << "Left:\n" << step("Left", {"page tab", "1 of 2"}, {"Onglets", "page tab list"});
+    const std::vector<std::string> strip = {"Onglets", "page tab list"};
+    const Step walk[] = {
+        {"F6", {"push button"}, {}},
+        {"F6", {"Accueil page tab", "2 of 2"}, {"Ruban"}},
+        {"Left", {"Accueil page tab", "1 of 2"}, strip},
+        {"Right", {"Accueil page tab", "2 of 2"}, strip},
+        // Back to the page: the tab changed from there is said as news.
+        {"F6", {}, {}},
+        {"ctrl+Tab", {"Accueil, onglet 1 / 2"}, strip},
+        {"ctrl+Next", {"Accueil, onglet 2 / 2"}, strip},
+        {"ctrl+n", {"onglet 3 / 3"}, strip},
+        {"ctrl+w", {"onglet 2 / 2"}, strip},
+    };
+    for (const Step& step : walk)
+        std::cout << step.key << ":\n" << this->step(step.key, step.said, step.notSaid);
+}
+
+// The key tips are said as they are shown, with their letters, and as they
+// are hidden.
+TEST_F(Spoken, KeyTipsAreSaidShownAndHidden)
+{
+    const Step walk[] = {
+        {"alt", {"Touches d'accès : G Gestion commerciale, E Édition, A Affichage, S Serveur"}, {}},
+        {"g", {"Gestion commerciale : C Clients, N Nouveau client"}, {}},
+        {"Escape", {"Touches d'accès : G Gestion commerciale"}, {}},
+        {"Escape", {"Touches d'accès masquées"}, {}},
+    };
+    for (const Step& step : walk)
+        std::cout << step.key << ":\n" << this->step(step.key, step.said, step.notSaid);
 }
 
 } // namespace

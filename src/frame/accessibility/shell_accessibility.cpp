@@ -2,7 +2,9 @@
 
 #include "drawn_accessible.h"
 #include "key_tip_letters.h"
+#include "keyboard_marks.h"
 #include "ribbon_items.h"
+#include "screen_reader_news.h"
 #include "translations.h"
 
 #include <wx/aui/auibook.h>
@@ -326,6 +328,25 @@ void leaveDrawnFocus()
     setAccessibleFocus(nullptr, std::nullopt);
 }
 
+namespace {
+
+// The selected tab by its title and place, as news: said when the tab
+// changes while the keyboard is not on the tabs (Ctrl+Tab from the page, a
+// tab opened or closed). On the tabs the tab is said as it takes the focus.
+void tellSelectedTab(wxAuiNotebook* notebook)
+{
+    const int selection = notebook->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return;
+    const MarkedPart& marked = KeyboardMarks::get().focus();
+    if (marked.window && notebook->GetPageIndex(const_cast<wxWindow*>(marked.window)) != wxNOT_FOUND)
+        return;
+    tellScreenReaders(notebook, notebook->GetPageText(static_cast<size_t>(selection)) + ", " + translate("onglet") +
+                                    wxString::Format(" %d / %d", selection + 1, static_cast<int>(notebook->GetPageCount())));
+}
+
+} // namespace
+
 void exposeTabStripsAsTheyCome(wxAuiNotebook* notebook)
 {
     exposeTabStrips(notebook);
@@ -333,7 +354,15 @@ void exposeTabStripsAsTheyCome(wxAuiNotebook* notebook)
         event.Skip();
         exposeTabStrips(notebook);
     };
-    notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, expose);
+    notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [notebook](wxAuiNotebookEvent& event) {
+        event.Skip();
+        exposeTabStrips(notebook);
+        // The tabs' selected states now, not at the strip's next paint.
+        for (wxWindow* child : notebook->GetChildren())
+            if (auto* strip = dynamic_cast<wxAuiTabCtrl*>(child))
+                drawnControlsChanged(strip);
+        tellSelectedTab(notebook);
+    });
     notebook->Bind(wxEVT_AUINOTEBOOK_END_DRAG, expose);
 }
 

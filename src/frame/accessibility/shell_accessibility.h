@@ -53,7 +53,9 @@ void leaveDrawnFocus();
 // Every tab row of the notebook not shown yet (the notebook makes a row as
 // its first tab comes and another when tabs are split off).
 void exposeTabStrips(wxAuiNotebook* notebook);
-// The same now and whenever the notebook's tabs change hands.
+// The same now and whenever the notebook's tabs change hands; a change of
+// the selected tab is told at once, and said (title and place) when the
+// keyboard is not on the tabs.
 void exposeTabStripsAsTheyCome(wxAuiNotebook* notebook);
 
 } // namespace mgx
