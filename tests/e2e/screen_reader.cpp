@@ -69,6 +69,7 @@ ScreenReader::ScreenReader(const std::string& scratch, const std::string& busAdd
     std::remove(logPath_.c_str());
 
     SpawnOptions options;
+    // The system's Python, which has Orca's modules, whatever python3 PATH finds.
     options.argv = {"/usr/bin/python3", launcherPath, "--disable", "braille",
                     "--user-prefs", home + "/prefs", "--debug-file", logPath_};
     options.environment = {

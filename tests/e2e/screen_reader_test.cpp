@@ -7,6 +7,7 @@
 #include "session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -36,8 +37,10 @@ protected:
             return;
         bus = std::make_unique<PrivateBus>(install->scratch("spoken-bus"));
         ASSERT_FALSE(bus->address().empty()) << "no session bus";
+        ASSERT_EQ(access("/usr/bin/orca", X_OK), 0) << "Orca is not installed (scripts/setup installs it)";
         reader = std::make_unique<ScreenReader>(install->scratch("spoken"), bus->address());
-        ASSERT_TRUE(reader->ready()) << "Orca did not start: " << reader->logPath();
+        ASSERT_TRUE(reader->ready()) << "Orca did not start; its log: " << keptLog();
+        started = reader->mark();
         ASSERT_NO_FATAL_FAILURE(
             startShell({{"NO_AT_BRIDGE", "0"}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}, {"AT_SPI_BUS_ADDRESS", ""}}));
         ASSERT_TRUE(desktop().focus(mgx->frame()));
@@ -49,10 +52,8 @@ protected:
         ShellOnDemoStack::TearDown();
         // Orca's whole log beside the screenshots, for a person to read.
         if (reader) {
-            std::string kept = Session::screenshotPath("orca");
-            kept.replace(kept.size() - 4, 4, ".log");
             std::ifstream in(reader->logPath(), std::ios::binary);
-            std::ofstream(kept, std::ios::binary) << in.rdbuf();
+            std::ofstream(keptLog(), std::ios::binary) << in.rdbuf();
         }
         reader.reset();
         bus.reset();
@@ -78,8 +79,16 @@ protected:
         return reader->describe(mark);
     }
 
+    // <build>/e2e-screens/<suite>.<test>-orca.log
+    static std::string keptLog()
+    {
+        std::string path = Session::screenshotPath("orca");
+        return path.replace(path.size() - 4, 4, ".log");
+    }
+
     std::unique_ptr<PrivateBus> bus;
     std::unique_ptr<ScreenReader> reader;
+    ScreenReader::Mark started; // before the shell started
 };
 
 struct Step {
@@ -103,6 +112,8 @@ TEST_F(Spoken, RibbonWalkIsSpokenStepByStep)
         {"Right", {"Ventes tool bar", "Factures push button Alt G F"}, container},
         {"Left", {"Tiers panel", "Plus d'options : Tiers push button"}, container},
     };
+    // The window was said as it came.
+    EXPECT_TRUE(reader->waitFor("MGX Démo frame", started, 30000ms)) << reader->describe(started);
     for (const Step& step : walk)
         std::cout << step.key << ":\n" << this->step(step.key, step.said, step.notSaid);
 }
