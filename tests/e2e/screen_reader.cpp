@@ -57,6 +57,25 @@ std::optional<std::string> spokenText(const std::string& logLine)
     return logLine.substr(from);
 }
 
+std::optional<ScreenReader::Event> receivedEvent(const std::string& logLine)
+{
+    static const std::string marker = "EVENT MANAGER: ";
+    const size_t start = logLine.find(marker);
+    if (start == std::string::npos)
+        return std::nullopt;
+    const size_t typeStart = start + marker.size();
+    const size_t forAt = logLine.find(" for [", typeStart);
+    const size_t inAt = forAt == std::string::npos ? forAt : logLine.find("] in [", forAt);
+    const size_t detailsAt = inAt == std::string::npos ? inAt : logLine.find("] (", inAt + 6);
+    if (detailsAt == std::string::npos)
+        return std::nullopt;
+    ScreenReader::Event event;
+    event.type = logLine.substr(typeStart, forAt - typeStart);
+    event.source = logLine.substr(forAt + 5, inAt + 1 - (forAt + 5));
+    event.details = logLine.substr(detailsAt + 2);
+    return event;
+}
+
 ScreenReader::ScreenReader(const std::string& scratch, const std::string& busAddress)
     : logPath_(scratch + "-orca.log")
 {
@@ -127,6 +146,8 @@ void ScreenReader::readNew()
         const std::string line = partialLine_.substr(lineStart, end - lineStart);
         if (std::optional<std::string> text = spokenText(line))
             phrases_.push_back({*text, now});
+        else if (std::optional<Event> event = receivedEvent(line))
+            events_.push_back(std::move(*event));
         else if (line.find("ORCA: Starting registry") != std::string::npos)
             started_ = true;
         lineStart = end + 1;
@@ -137,7 +158,7 @@ void ScreenReader::readNew()
 ScreenReader::Mark ScreenReader::mark()
 {
     readNew();
-    return {phrases_.size(), Clock::now()};
+    return {phrases_.size(), events_.size(), Clock::now()};
 }
 
 std::vector<ScreenReader::Phrase> ScreenReader::spokenSince(const Mark& from)
@@ -160,6 +181,14 @@ std::optional<ScreenReader::Phrase> ScreenReader::waitFor(const std::string& tex
             return std::nullopt;
         std::this_thread::sleep_for(20ms);
     }
+}
+
+std::vector<ScreenReader::Event> ScreenReader::eventsSince(const Mark& from)
+{
+    readNew();
+    if (from.eventIndex >= events_.size())
+        return {};
+    return {events_.begin() + static_cast<std::ptrdiff_t>(from.eventIndex), events_.end()};
 }
 
 void ScreenReader::waitForSilence(Millis quiet, Millis limit)

@@ -33,9 +33,19 @@ public:
         Clock::time_point heard;
     };
 
-    // A place in what was said, and the moment it was taken.
+    // An accessibility event as Orca received it, in its log's words:
+    // type "object:state-changed:focused", source "[push button | Clients]",
+    // details "(1, 0, 0)" (the last one the event's object, when any).
+    struct Event {
+        std::string type;
+        std::string source;
+        std::string details;
+    };
+
+    // A place in what was said and received, and the moment it was taken.
     struct Mark {
         size_t index = 0;
+        size_t eventIndex = 0;
         Clock::time_point at;
     };
 
@@ -57,6 +67,8 @@ public:
     // The first phrase from the mark on that contains text, waited for until
     // limit after the mark's moment; nothing when it was not said in time.
     std::optional<Phrase> waitFor(const std::string& text, const Mark& from, Millis limit = 1500ms);
+    // Every event received from the mark on, in order.
+    std::vector<Event> eventsSince(const Mark& from);
     // Waits until nothing new was said for `quiet` (at most `limit`): the
     // answer to a key is complete.
     void waitForSilence(Millis quiet = 700ms, Millis limit = 5000ms);
@@ -76,11 +88,15 @@ private:
     size_t readOffset_ = 0;
     std::string partialLine_;
     std::vector<Phrase> phrases_;
+    std::vector<Event> events_;
     bool started_ = false;
 };
 
 // The text of a debug-log line that holds a phrase ("… SPEECH OUTPUT: 'text'
 // voice"), or nothing for any other line.
 std::optional<std::string> spokenText(const std::string& logLine);
+// The event of a debug-log line that tells one was received ("… EVENT
+// MANAGER: TYPE for [SOURCE] in [APP] (DETAILS)"), or nothing.
+std::optional<ScreenReader::Event> receivedEvent(const std::string& logLine);
 
 } // namespace mgx::e2e

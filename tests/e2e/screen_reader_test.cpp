@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,8 @@ protected:
     std::string step(const std::string& key, const std::vector<std::string>& said,
                      const std::vector<std::string>& notSaid = {})
     {
-        const ScreenReader::Mark mark = reader->mark();
+        lastKey = reader->mark();
+        const ScreenReader::Mark& mark = lastKey;
         EXPECT_TRUE(desktop().key(key));
         for (const std::string& text : said)
             EXPECT_TRUE(reader->waitFor(text, mark, promptly))
@@ -89,7 +91,29 @@ protected:
     std::unique_ptr<PrivateBus> bus;
     std::unique_ptr<ScreenReader> reader;
     ScreenReader::Mark started; // before the shell started
+    ScreenReader::Mark lastKey; // before the last step's key
 };
+
+// Since the mark, the control `source` ("[push button | Clients]") was
+// reported focused, then as its window's active descendant.
+testing::AssertionResult focusedThenActiveDescendant(const std::vector<ScreenReader::Event>& events,
+                                                     const std::string& source)
+{
+    std::optional<size_t> focused, active;
+    std::string all;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const ScreenReader::Event& e = events[i];
+        all += "  " + e.type + " " + e.source + " " + e.details + "\n";
+        if (!focused && e.type == "object:state-changed:focused" && e.source == source && e.details.rfind("(1", 0) == 0)
+            focused = i;
+        if (!active && e.type == "object:active-descendant-changed" &&
+            e.details.find(source + ")") != std::string::npos)
+            active = i;
+    }
+    if (focused && active && *focused < *active)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << source << ": not focused then active descendant; received:\n" << all;
+}
 
 struct Step {
     const char* key;
@@ -105,17 +129,23 @@ TEST_F(Spoken, RibbonWalkIsSpokenStepByStep)
     const std::vector<std::string> container = {"Ruban", "page tab list", "Gestion commerciale panel"};
     const std::vector<std::string> tiers = {"Ruban", "page tab list", "Gestion commerciale panel", "Tiers panel",
                                             "Tiers tool bar"};
-    const Step walk[] = {
-        {"F6", {"Clients push button Alt G C"}, {"Ruban"}},
-        {"Right", {"Nouveau client push button Alt G N"}, tiers},
-        {"Right", {"Plus d'options : Tiers push button Alt G T"}, tiers},
-        {"Right", {"Ventes tool bar", "Factures push button Alt G F"}, container},
-        {"Left", {"Tiers panel", "Plus d'options : Tiers push button"}, container},
+    const struct {
+        Step step;
+        const char* control; // as Orca names the object reported
+    } walk[] = {
+        {{"F6", {"Clients push button Alt G C"}, {"Ruban"}}, "[push button | Clients]"},
+        {{"Right", {"Nouveau client push button Alt G N"}, tiers}, "[push button | Nouveau client]"},
+        {{"Right", {"Plus d'options : Tiers push button Alt G T"}, tiers}, "[push button | Plus d'options : Tiers]"},
+        {{"Right", {"Ventes tool bar", "Factures push button Alt G F"}, container}, "[push button | Factures]"},
+        {{"Left", {"Tiers panel", "Plus d'options : Tiers push button"}, container},
+         "[push button | Plus d'options : Tiers]"},
     };
     // The window was said as it came.
     EXPECT_TRUE(reader->waitFor("MGX Démo frame", started, 30000ms)) << reader->describe(started);
-    for (const Step& step : walk)
+    for (const auto& [step, control] : walk) {
         std::cout << step.key << ":\n" << this->step(step.key, step.said, step.notSaid);
+        EXPECT_TRUE(focusedThenActiveDescendant(reader->eventsSince(lastKey), control)) << step.key;
+    }
 }
 
 // The tab strip: the tab holding the keyboard by its title and its place,
