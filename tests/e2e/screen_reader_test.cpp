@@ -71,7 +71,7 @@ protected:
         for (const std::string& text : said)
             EXPECT_TRUE(reader->waitFor(text, mark, promptly))
                 << key << ": \"" << text << "\" not said within " << promptly.count() << " ms; said:\n"
-                << reader->describe(mark);
+                << reader->describe(mark) << nothingReceived(mark);
         reader->waitForSilence();
         for (const std::string& text : notSaid)
             for (const ScreenReader::Phrase& phrase : reader->spokenSince(mark))
@@ -79,6 +79,15 @@ protected:
                     << key << ": \"" << text << "\" said again; said:\n"
                     << reader->describe(mark);
         return reader->describe(mark);
+    }
+
+    // When Orca received nothing at all since the mark, not even the key:
+    // it or the shell was held up, and its log tells where.
+    std::string nothingReceived(const ScreenReader::Mark& mark)
+    {
+        if (!reader->spokenSince(mark).empty() || !reader->eventsSince(mark).empty())
+            return "";
+        return "  (Orca received nothing, not even the key; its log: " + keptLog() + ")\n";
     }
 
     // <build>/e2e-screens/<suite>.<test>-orca.log
