@@ -87,7 +87,7 @@ protected:
     {
         if (!reader->spokenSince(mark).empty() || !reader->eventsSince(mark).empty())
             return "";
-        return "  (Orca received nothing, not even the key; its log: " + keptLog() + ")\n";
+        return "  (Orca received nothing, not even the key; its log: " + keptLog() + ")\n" + mgx->describe();
     }
 
     // <build>/e2e-screens/<suite>.<test>-orca.log
