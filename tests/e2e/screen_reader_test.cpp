@@ -151,6 +151,9 @@ TEST_F(Spoken, RibbonWalkIsSpokenStepByStep)
     };
     // The window was said as it came.
     EXPECT_TRUE(reader->waitFor("MGX Démo frame", started, 30000ms)) << reader->describe(started);
+    // Its first tab, opened before it shows, is no news.
+    for (const ScreenReader::Phrase& phrase : reader->spokenSince(started))
+        EXPECT_EQ(phrase.text.find("onglet"), std::string::npos) << reader->describe(started);
     for (const auto& [step, control] : walk) {
         std::cout << step.key << ":\n" << this->step(step.key, step.said, step.notSaid);
         EXPECT_TRUE(focusedThenActiveDescendant(reader->eventsSince(lastKey), control)) << step.key;

@@ -10,6 +10,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/toplevel.h>
 
 #include <cstdint>
 
@@ -336,7 +337,10 @@ namespace {
 void tellSelectedTab(wxAuiNotebook* notebook)
 {
     const int selection = notebook->GetSelection();
-    if (selection == wxNOT_FOUND)
+    // Not while the window is in the background (or not shown yet, as its
+    // first tab opens at start): the user is elsewhere.
+    auto* top = wxDynamicCast(wxGetTopLevelParent(notebook), wxTopLevelWindow);
+    if (selection == wxNOT_FOUND || !top || !top->IsActive())
         return;
     const MarkedPart& marked = KeyboardMarks::get().focus();
     if (marked.window && notebook->GetPageIndex(const_cast<wxWindow*>(marked.window)) != wxNOT_FOUND)
