@@ -242,5 +242,24 @@ TEST_F(SpokenNews, CommandSearchTellsItsFieldCountAndRows)
     ASSERT_TRUE(desktop().key("Escape"));
 }
 
+// Ctrl+F and a word: the count of matches is said once the typing stops,
+// not at each letter; the same count again (Enter) is not said again.
+TEST_F(SpokenNews, FindBarTellsTheCountOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeardShell());
+    ASSERT_TRUE(desktop().key("ctrl+f"));
+    size_t mark = orca->mark();
+    ASSERT_TRUE(desktop().type("factures"));
+    EXPECT_TRUE(orca->waitFor("notification", mark)) << orca->heard(mark);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(orca->countSince(mark, "notification"), 1u) << orca->heard(mark);
+    EXPECT_EQ(orca->countSince(mark, "sultat"), 1u) << orca->heard(mark);
+    mark = orca->mark();
+    ASSERT_TRUE(desktop().key("Return"));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(orca->countSince(mark, "sultat"), 0u) << orca->heard(mark);
+    ASSERT_TRUE(desktop().key("Escape"));
+}
+
 } // namespace
 } // namespace mgx::e2e
