@@ -2,9 +2,7 @@
 // private session bus: Orca with its speech turned off writes every phrase
 // it would speak to its debug file ("SPEECH OUTPUT: '…'"), which the tests
 // read. The shell's own news (the command search's count of matches, the
-// find bar's count, a download's end) is said once; the page gets spoken
-// when it gets the keyboard; the ribbon's and the tab strip's small buttons
-// are there by name.
+// find bar's count, a download's end) is said once.
 #include "demo_stack_fixture.h"
 #include "session.h"
 
@@ -68,9 +66,12 @@ public:
     {
         std::remove(log_.c_str());
         // Orca writes its debug file in blocks; line by line, each phrase is
-        // there as it is said.
+        // there as it is said. And it counts every other Orca of the user as
+        // its own (refusing to start, or killing them when told to replace
+        // them), though each listens on a bus of its own: it is told there
+        // are none.
         const std::string launcher = scratch + "-orca-launch.py";
-        std::ofstream(launcher) << "import builtins, runpy, sys\n"
+        std::ofstream(launcher) << "import builtins, sys\n"
                                    "plain = builtins.open\n"
                                    "def lines(name, mode='r', *rest, **named):\n"
                                    "    if name == sys.argv[-1] and 'w' in mode:\n"
@@ -78,9 +79,12 @@ public:
                                    "    return plain(name, mode, *rest, **named)\n"
                                    "builtins.open = lines\n"
                                    "sys.argv[0] = '/usr/bin/orca'\n"
-                                   "runpy.run_path('/usr/bin/orca', run_name='__main__')\n";
+                                   "code = {'__name__': 'orca_beside_the_test', '__file__': '/usr/bin/orca'}\n"
+                                   "exec(compile(plain('/usr/bin/orca').read(), '/usr/bin/orca', 'exec'), code)\n"
+                                   "code['otherOrcas'] = lambda: []\n"
+                                   "sys.exit(code['main']())\n";
         SpawnOptions options;
-        options.argv = {"/usr/bin/python3", launcher, "--replace", "--disable", "speech", "--disable", "braille",
+        options.argv = {"/usr/bin/python3", launcher, "--disable", "speech", "--disable", "braille",
                         "--debug-file", log_};
         options.environment = {{"DBUS_SESSION_BUS_ADDRESS", busAddress}, {"HOME", scratch + "-orca-home"},
                                {"XDG_CONFIG_HOME", scratch + "-orca-home/config"}, {"NO_AT_BRIDGE", "1"}};
@@ -143,6 +147,8 @@ public:
         return waitUntil([&] { return countSince(mark, words) > 0; }, limit, 100ms);
     }
 
+    void keepAs(const std::string& path) const { std::ofstream(path) << text(); }
+
     std::string heard(size_t mark) const { return testing::PrintToString(since(mark)); }
 
 private:
@@ -188,6 +194,8 @@ protected:
         if (orca)
             for (const std::string& phrase : orca->phrases())
                 std::cout << "  heard: " << phrase << "\n";
+        if (orca && std::getenv("KEEP_ORCA_LOG"))
+            orca->keepAs(std::getenv("KEEP_ORCA_LOG"));
         orca.reset();
         ShellOnDemoStack::TearDown();
     }
@@ -258,6 +266,20 @@ TEST_F(SpokenNews, FindBarTellsTheCountOnce)
     ASSERT_TRUE(desktop().key("Return"));
     std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(orca->countSince(mark, "sultat"), 0u) << orca->heard(mark);
+    ASSERT_TRUE(desktop().key("Escape"));
+}
+
+// The shell's own dialogs are spoken by their purpose: the language dialog
+// by its title, its list with the language chosen.
+TEST_F(SpokenNews, TheLanguageDialogIsNamedForWhatItDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(startHeardShell());
+    const size_t mark = orca->mark();
+    click(layout::viewTab);
+    clickRibbonButton(layout::language);
+    ASSERT_TRUE(mgx->waitForWindowOtherThan({mgx->frame()}, 15000ms)) << mgx->describe();
+    EXPECT_TRUE(orca->waitFor("Changement de langue", mark)) << orca->heard(mark);
+    EXPECT_TRUE(orca->waitFor("Français", mark)) << orca->heard(mark);
     ASSERT_TRUE(desktop().key("Escape"));
 }
 
