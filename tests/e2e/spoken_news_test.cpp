@@ -3,6 +3,7 @@
 // it would speak to its debug file ("SPEECH OUTPUT: '…'"), which the tests
 // read. The shell's own news (the command search's count of matches, the
 // find bar's count, a download's end) is said once.
+#include "demo_layout.h"
 #include "demo_stack_fixture.h"
 #include "session.h"
 
