@@ -57,12 +57,6 @@ namespace mgx {
 
 namespace {
 
-GQuark newsQuark()
-{
-    static const GQuark quark = g_quark_from_static_string("mgx-news");
-    return quark;
-}
-
 GtkWidget* topWidget(wxWindow* window)
 {
     wxWindow* top = window ? wxGetTopLevelParent(window) : nullptr;
@@ -70,6 +64,12 @@ GtkWidget* topWidget(wxWindow* window)
 }
 
 #if !ATK_CHECK_VERSION(2, 50, 0)
+GQuark newsQuark()
+{
+    static const GQuark quark = g_quark_from_static_string("mgx-news");
+    return quark;
+}
+
 // The window's notification object, made at its first news and dropped
 // with the window.
 AtkObject* newsOf(GtkWidget* top)
