@@ -222,12 +222,17 @@ static void mgx_drawn_item_component_init(AtkComponentIface* iface)
 
 static gint mgx_drawn_item_get_n_actions(AtkAction* action)
 {
-    return itemState(action)->owner ? 1 : 0;
+    const mgx::ItemState* state = itemState(action);
+    if (!state->owner)
+        return 0;
+    return state->item.closable ? 2 : 1;
 }
 
-static const gchar* mgx_drawn_item_get_action_name(AtkAction* WXUNUSED(action), gint i)
+static const gchar* mgx_drawn_item_get_action_name(AtkAction* action, gint i)
 {
-    return i == 0 ? "click" : nullptr;
+    if (i == 0)
+        return "click";
+    return i == 1 && itemState(action)->item.closable ? "close" : nullptr;
 }
 
 // Run from the event loop, not inside the assistive technology's call: the
@@ -235,15 +240,20 @@ static const gchar* mgx_drawn_item_get_action_name(AtkAction* WXUNUSED(action), 
 static gboolean mgx_drawn_item_do_action(AtkAction* action, gint i)
 {
     const mgx::ItemState* state = itemState(action);
-    if (i != 0 || !state->owner || !state->item.enabled || !wxTheApp)
+    const bool closing = i == 1 && state->item.closable;
+    if ((i != 0 && !closing) || !state->owner || !state->item.enabled || !wxTheApp)
         return FALSE;
     wxWeakRef<wxWindow> window(state->owner->window);
     const long key = state->item.key;
-    wxTheApp->CallAfter([window, key] {
+    wxTheApp->CallAfter([window, key, closing] {
         if (!window)
             return;
-        if (mgx::AccessibleSource* source = mgx::drawnControlsSource(window.get()))
-            source->activate(key);
+        if (mgx::AccessibleSource* source = mgx::drawnControlsSource(window.get())) {
+            if (closing)
+                source->close(key);
+            else
+                source->activate(key);
+        }
     });
     return TRUE;
 }

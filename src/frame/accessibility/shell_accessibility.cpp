@@ -32,6 +32,22 @@ long keyOf(const void* object)
 }
 
 constexpr long cornerKey = 1; // a panel's only control
+// The small buttons of the ribbon and of the tab strip, beside controls
+// keyed by their objects' addresses.
+constexpr long toggleKey = 1;
+constexpr long helpKey = 2;
+constexpr long closeButtonKey = 1;
+constexpr long windowListKey = 2;
+
+AccessibleItem smallButton(long key, AccessibleRole role, const wxString& name, const wxRect& rect)
+{
+    AccessibleItem item;
+    item.key = key;
+    item.role = role;
+    item.name = name;
+    item.rect = rect;
+    return item;
+}
 
 // The key tip's letter of the page, as the keyboard gives it; empty for none.
 wxString pageTip(wxRibbonBar* ribbon, const wxRibbonPage* page)
@@ -93,12 +109,37 @@ public:
             item.keyBinding = keyTipBinding({pageTip(ribbon_, page)});
             items.push_back(item);
         }
+        if (shell && (ribbon_->GetWindowStyleFlag() & wxRIBBON_BAR_SHOW_TOGGLE_BUTTON)) {
+            const bool minimised = ribbon_->GetDisplayMode() != wxRIBBON_BAR_PINNED;
+            items.push_back(smallButton(toggleKey, AccessibleRole::PushButton,
+                                        minimised ? translate("Afficher le ruban") : translate(L"Réduire le ruban"),
+                                        shell->toggleButtonRect()));
+        }
+        if (shell && (ribbon_->GetWindowStyleFlag() & wxRIBBON_BAR_SHOW_HELP_BUTTON))
+            items.push_back(
+                smallButton(helpKey, AccessibleRole::PushButton, translate("Aide"), shell->helpButtonRect()));
         return items;
     }
 
     // As a click on the tab: the page is asked for, may be refused, shown.
+    // The bar's buttons as clicked: the panels pinned or minimised, help.
     void activate(long key) override
     {
+        if (key == toggleKey) {
+            ribbon_->ShowPanels(ribbon_->GetDisplayMode() == wxRIBBON_BAR_PINNED ? wxRIBBON_BAR_MINIMIZED
+                                                                                 : wxRIBBON_BAR_PINNED);
+            wxRibbonBarEvent toggled(wxEVT_RIBBONBAR_TOGGLED, ribbon_->GetId());
+            toggled.SetEventObject(ribbon_);
+            ribbon_->ProcessWindowEvent(toggled);
+            drawnControlsChanged(ribbon_);
+            return;
+        }
+        if (key == helpKey) {
+            wxRibbonBarEvent help(wxEVT_RIBBONBAR_HELP_CLICK, ribbon_->GetId());
+            help.SetEventObject(ribbon_);
+            ribbon_->ProcessWindowEvent(help);
+            return;
+        }
         for (size_t i = 0; i < ribbon_->GetPageCount(); ++i) {
             wxRibbonPage* page = ribbon_->GetPage(static_cast<int>(i));
             if (keyOf(page) != key || !ribbon_->IsPageShown(i))
@@ -247,13 +288,30 @@ public:
             item.name = page.caption;
             item.rect = page.rect;
             item.selected = page.active;
+            item.closable = true;
             items.push_back(item);
+        }
+        const wxAuiTabContainerButtonArray& buttons = StripButtons::of(*strip_);
+        for (size_t i = 0; i < buttons.GetCount(); ++i) {
+            const wxAuiTabContainerButton& button = buttons.Item(i);
+            if (button.id == wxAUI_BUTTON_CLOSE)
+                items.push_back(smallButton(closeButtonKey, AccessibleRole::PushButton, translate("Fermer l'onglet"),
+                                            shownRect(button)));
+            else if (button.id == wxAUI_BUTTON_WINDOWLIST)
+                items.push_back(smallButton(windowListKey, AccessibleRole::MenuButton,
+                                            translate("Liste des onglets"), shownRect(button)));
         }
         return items;
     }
 
+    // The strip's buttons as the mouse's click sends them: the strip opens
+    // its list of tabs, the notebook closes the selected tab.
     void activate(long key) override
     {
+        if (key == closeButtonKey || key == windowListKey) {
+            sendButton(key == closeButtonKey ? wxAUI_BUTTON_CLOSE : wxAUI_BUTTON_WINDOWLIST, strip_->GetActivePage());
+            return;
+        }
         for (size_t i = 0; i < strip_->GetPageCount(); ++i) {
             wxWindow* window = strip_->GetPage(i).window;
             if (keyOf(window) != key)
@@ -265,7 +323,39 @@ public:
         }
     }
 
+    // As the tab's own close button: the notebook asks, closes, tells.
+    void close(long key) override
+    {
+        for (size_t i = 0; i < strip_->GetPageCount(); ++i)
+            if (keyOf(strip_->GetPage(i).window) == key) {
+                sendButton(wxAUI_BUTTON_CLOSE, static_cast<int>(i));
+                return;
+            }
+    }
+
 private:
+    // The buttons the strip draws by its tabs (the toolkit keeps them to itself).
+    struct StripButtons : wxAuiTabCtrl {
+        static const wxAuiTabContainerButtonArray& of(const wxAuiTabCtrl& strip)
+        {
+            return strip.*(&StripButtons::m_buttons);
+        }
+    };
+
+    static wxRect shownRect(const wxAuiTabContainerButton& button)
+    {
+        return button.curState & wxAUI_BUTTON_STATE_HIDDEN ? wxRect() : button.rect;
+    }
+
+    void sendButton(int button, int index)
+    {
+        wxAuiNotebookEvent event(wxEVT_AUINOTEBOOK_BUTTON, strip_->GetId());
+        event.SetInt(button);
+        event.SetSelection(index);
+        event.SetEventObject(strip_);
+        strip_->GetEventHandler()->ProcessEvent(event);
+    }
+
     wxAuiNotebook* notebook_;
     wxAuiTabCtrl* strip_;
 };
