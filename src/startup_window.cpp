@@ -1,7 +1,9 @@
 #include "startup_window.h"
 
+#include "drawn_accessible.h"
 #include "globals.h"
 #include "picture.h"
+#include "translations.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -45,6 +47,8 @@ StartupWindow::StartupWindow(std::function<void()> onClose)
     frame->Add(panel, 1, wxEXPAND);
     SetSizerAndFit(frame);
     SetIcons(loadIconBundle("a"));
+    // Screen readers tell it from the main window, which has the same title.
+    setAccessibleName(this, title() + " : " + translate(L"Démarrage"));
     Centre();
     Bind(wxEVT_CLOSE_WINDOW, &StartupWindow::OnClose, this);
 }

@@ -3,13 +3,13 @@
 // from dbus-run-session, which starts at-spi2-core's bus launcher when the
 // program asks for it), and its command search typed with the keyboard.
 #include "demo_stack_fixture.h"
+#include "private_bus.h"
 #include "session.h"
 
 #include <atspi/atspi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -129,44 +129,15 @@ std::vector<std::string> actionsOf(const Object& object)
     return names;
 }
 
-bool runAction(const Object& object)
+bool runAction(const Object& object, gint index = 0)
 {
     AtspiAction* action = atspi_accessible_get_action_iface(object.get());
     if (!action)
         return false;
-    const bool done = atspi_action_do_action(action, 0, nullptr);
+    const bool done = atspi_action_do_action(action, index, nullptr);
     g_object_unref(action);
     return done;
 }
-
-// A session bus of the suite's own; the accessibility bus comes with it.
-class PrivateBus {
-public:
-    // scratch: a name for the bus's files in a folder that exists.
-    explicit PrivateBus(const std::string& scratch)
-    {
-        const std::string addressFile = scratch + "-address";
-        std::remove(addressFile.c_str());
-        SpawnOptions options;
-        options.argv = {"dbus-run-session", "--", "sh", "-c",
-                        "echo \"$DBUS_SESSION_BUS_ADDRESS\" > '" + addressFile + ".part' && mv '" + addressFile +
-                            ".part' '" + addressFile + "' && exec sleep 3600"};
-        options.outputFile = scratch + ".out";
-        process_ = std::make_unique<ChildProcess>(options);
-        waitUntil(
-            [&] {
-                std::ifstream in(addressFile);
-                return static_cast<bool>(std::getline(in, address_)) && !address_.empty();
-            },
-            15000ms);
-    }
-
-    const std::string& address() const { return address_; }
-
-private:
-    std::unique_ptr<ChildProcess> process_;
-    std::string address_;
-};
 
 class Accessibility : public ShellOnDemoStack {
 protected:
@@ -276,8 +247,9 @@ TEST_F(Accessibility, WindowRibbonAndTabsAreSeenAndRunOverAtSpi)
         return find(ribbon, [](const Object& o) { return isButton(o) && hasState(o, ATSPI_STATE_SHOWING); });
     };
     const std::vector<Object> buttons = shownButtons();
-    EXPECT_EQ(namesOf(buttons), (std::vector<std::string>{"Clients", "Nouveau client", "Plus d'options : Tiers",
-                                                          "Factures", "Rapports", "Plus d'options : Ventes"}));
+    EXPECT_EQ(namesOf(buttons),
+              (std::vector<std::string>{"Clients", "Nouveau client", "Plus d'options : Tiers", "Factures", "Rapports",
+                                        "Plus d'options : Ventes", "Réduire le ruban", "Aide"}));
     for (const Object& button : buttons) {
         EXPECT_EQ(actionsOf(button), std::vector<std::string>{"click"}) << nameOf(button);
         EXPECT_EQ(roleOf(button), nameOf(button) == "Rapports" ? ATSPI_ROLE_PUSH_BUTTON_MENU : ATSPI_ROLE_PUSH_BUTTON)
@@ -321,9 +293,49 @@ TEST_F(Accessibility, WindowRibbonAndTabsAreSeenAndRunOverAtSpi)
         15000ms))
         << testing::PrintToString(namesOf(tabs));
     ASSERT_EQ(tabs.size(), 2u);
-    EXPECT_EQ(actionsOf(tabs[0]), std::vector<std::string>{"click"});
+    EXPECT_EQ(actionsOf(tabs[0]), (std::vector<std::string>{"click", "close"}));
     EXPECT_TRUE(runAction(tabs[0]));
     EXPECT_TRUE(waitUntil([&] { return hasState(tabs[0], ATSPI_STATE_SELECTED); }, 10000ms));
+
+    // The strip's own buttons, by name.
+    const std::vector<Object> stripButtons = find(strip, isButton);
+    EXPECT_EQ(namesOf(stripButtons), (std::vector<std::string>{"Liste des onglets", "Fermer l'onglet"}));
+    for (const Object& button : stripButtons)
+        EXPECT_TRUE(hasState(button, ATSPI_STATE_SHOWING)) << nameOf(button);
+
+    // "close" on the tab not selected closes it, and only it.
+    EXPECT_TRUE(runAction(tabs[1], 1));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            tabs = find(strip, [](const Object& o) { return roleOf(o) == ATSPI_ROLE_PAGE_TAB; });
+            return tabs.size() == 1;
+        },
+        10000ms))
+        << testing::PrintToString(namesOf(tabs));
+
+    // The ribbon's minimise button folds the panels away and is then named
+    // for what it does next.
+    const auto ribbonHeight = [&] {
+        forget(ribbon);
+        AtspiComponent* component = atspi_accessible_get_component_iface(ribbon.get());
+        AtspiRect* rect = component ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
+        const int height = rect ? rect->height : -1;
+        g_free(rect);
+        if (component)
+            g_object_unref(component);
+        return height;
+    };
+    const int pinned = ribbonHeight();
+    const Object minimise = waitForOne(ribbon, ATSPI_ROLE_PUSH_BUTTON, "Réduire le ruban");
+    ASSERT_TRUE(minimise);
+    EXPECT_TRUE(runAction(minimise));
+    const Object show = waitForOne(ribbon, ATSPI_ROLE_PUSH_BUTTON, "Afficher le ruban");
+    EXPECT_TRUE(show);
+    EXPECT_TRUE(waitUntil([&] { return ribbonHeight() > 0 && ribbonHeight() < pinned / 2; }, 10000ms))
+        << pinned << " then " << ribbonHeight();
+    if (show)
+        EXPECT_TRUE(runAction(show));
+    EXPECT_TRUE(waitUntil([&] { return ribbonHeight() == pinned; }, 10000ms)) << pinned << " then " << ribbonHeight();
 }
 
 // Ctrl+K, a few letters, Enter: the command runs, with no mouse.

@@ -66,8 +66,11 @@ wxString loadFailurePageHtml(const LoadFailure& failure)
     // The server's name stays left to right inside Arabic text.
     body += "<p>" + htmlEscaped(translate(L"Serveur :")) + " <bdi class=\"server\">" + htmlEscaped(server) +
             "</bdi></p>\n";
+    // The page's state is its one status line, read politely once; the
+    // count below changes every second and is left for the reader to find.
     if (away)
-        body += "<p id=\"reason\">" + htmlEscaped(unreachableWords(failure.reason)) + "</p>\n";
+        body += "<p id=\"reason\" role=\"status\" aria-live=\"polite\">" +
+                htmlEscaped(unreachableWords(failure.reason)) + "</p>\n";
     else
         body += "<p id=\"reason\"><bdi>" + htmlEscaped(failure.engineText) + "</bdi></p>\n";
 
@@ -97,7 +100,7 @@ wxString loadFailurePageHtml(const LoadFailure& failure)
         wxString words = htmlEscaped(translate(L"Nouvel essai automatique dans %s s."));
         if (!words.Replace("%s", count))
             words += " " + count;
-        body += "<p id=\"next\">" + words + "</p>\n";
+        body += "<p id=\"next\" aria-live=\"off\">" + words + "</p>\n";
         script = "<script>\n"
                  "(function () {\n"
                  "  var left = " + wxString::Format("%d", failure.retrySeconds) + ";\n"

@@ -109,6 +109,28 @@ wxString DownloadList::statusText(const DownloadEntry& entry, const ProgressWord
     return text;
 }
 
+wxString DownloadList::endNews(const DownloadEntry& entry, const ProgressWords& words) const
+{
+    wxString news;
+    switch (entry.status) {
+    case DownloadStatus::Running:
+        return wxString();
+    case DownloadStatus::Complete:
+        news = translate(L"Téléchargement terminé : %s");
+        break;
+    case DownloadStatus::Canceled:
+        news = translate(L"Téléchargement annulé : %s");
+        break;
+    case DownloadStatus::Failed:
+        news = translate(L"Téléchargement échoué : %s");
+        break;
+    }
+    news.Replace("%s", entry.name(), false);
+    if (entry.status != DownloadStatus::Canceled)
+        news += ", " + statusText(entry, words);
+    return news;
+}
+
 int DownloadList::listen(Listener listener)
 {
     listeners_.emplace_back(++lastToken_, std::move(listener));

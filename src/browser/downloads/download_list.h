@@ -60,6 +60,9 @@ public:
     // What the list says of it: "3,2 Mo sur 24 Mo, 4 s restantes",
     // "24 Mo", "Annulé", "Échec : …".
     wxString statusText(const DownloadEntry& entry, const ProgressWords& words) const;
+    // What a screen reader is told when it ends: "Téléchargement terminé :
+    // a.pdf, 24 Mo"; nothing while it runs.
+    wxString endNews(const DownloadEntry& entry, const ProgressWords& words) const;
 
     int listen(Listener listener);
     void stopListening(int token);

@@ -59,6 +59,7 @@ struct ItemState {
     Exposed* owner = nullptr; // null once the control or its window is gone
     AccessibleItem item;
     ItemStates states;
+    std::string keyBinding; // UTF-8, as ATK hands it out
 };
 
 AtkRole atkRole(AccessibleRole role)
@@ -221,12 +222,17 @@ static void mgx_drawn_item_component_init(AtkComponentIface* iface)
 
 static gint mgx_drawn_item_get_n_actions(AtkAction* action)
 {
-    return itemState(action)->owner ? 1 : 0;
+    const mgx::ItemState* state = itemState(action);
+    if (!state->owner)
+        return 0;
+    return state->item.closable ? 2 : 1;
 }
 
-static const gchar* mgx_drawn_item_get_action_name(AtkAction* WXUNUSED(action), gint i)
+static const gchar* mgx_drawn_item_get_action_name(AtkAction* action, gint i)
 {
-    return i == 0 ? "click" : nullptr;
+    if (i == 0)
+        return "click";
+    return i == 1 && itemState(action)->item.closable ? "close" : nullptr;
 }
 
 // Run from the event loop, not inside the assistive technology's call: the
@@ -234,21 +240,33 @@ static const gchar* mgx_drawn_item_get_action_name(AtkAction* WXUNUSED(action), 
 static gboolean mgx_drawn_item_do_action(AtkAction* action, gint i)
 {
     const mgx::ItemState* state = itemState(action);
-    if (i != 0 || !state->owner || !state->item.enabled || !wxTheApp)
+    const bool closing = i == 1 && state->item.closable;
+    if ((i != 0 && !closing) || !state->owner || !state->item.enabled || !wxTheApp)
         return FALSE;
     wxWeakRef<wxWindow> window(state->owner->window);
     const long key = state->item.key;
-    wxTheApp->CallAfter([window, key] {
+    wxTheApp->CallAfter([window, key, closing] {
         if (!window)
             return;
-        if (mgx::AccessibleSource* source = mgx::drawnControlsSource(window.get()))
-            source->activate(key);
+        if (mgx::AccessibleSource* source = mgx::drawnControlsSource(window.get())) {
+            if (closing)
+                source->close(key);
+            else
+                source->activate(key);
+        }
     });
     return TRUE;
 }
 
+static const gchar* mgx_drawn_item_get_keybinding(AtkAction* action, gint i)
+{
+    const mgx::ItemState* state = itemState(action);
+    return i == 0 && state->owner && !state->keyBinding.empty() ? state->keyBinding.c_str() : nullptr;
+}
+
 static void mgx_drawn_item_action_init(AtkActionIface* iface)
 {
+    iface->get_keybinding = mgx_drawn_item_get_keybinding;
     iface->get_n_actions = mgx_drawn_item_get_n_actions;
     iface->get_name = mgx_drawn_item_get_action_name;
     iface->get_localized_name = mgx_drawn_item_get_action_name;
@@ -278,6 +296,7 @@ AtkObject* makeItem(Exposed& exposed, const AccessibleItem& item)
     state->owner = &exposed;
     state->item = item;
     state->states = statesOf(exposed, item);
+    state->keyBinding = item.keyBinding.utf8_string();
     atk_object_set_parent(accessible, gtk_widget_get_accessible(exposed.widget));
     atk_object_set_role(accessible, atkRole(item.role));
     atk_object_set_name(accessible, item.name.utf8_str());
@@ -312,6 +331,63 @@ void notifyIfChanged(AtkObject* item, AtkStateType type, bool before, bool now)
         atk_object_notify_state_change(item, type, now);
 }
 
+// The window whose control was last reported focused.
+wxWeakRef<wxWindow>& focusedWindow()
+{
+    static wxWeakRef<wxWindow> window;
+    return window;
+}
+
+bool drawnByToolkit(GtkWidget* widget)
+{
+    const GType drawn = g_type_from_name("wxPizza");
+    return widget && drawn && G_TYPE_CHECK_INSTANCE_TYPE(widget, drawn);
+}
+
+// The control of the window that holds the keyboard, or null.
+AtkObject* focusedItem(const Exposed& exposed)
+{
+    if (!exposed.focusKey)
+        return nullptr;
+    for (AtkObject* item : exposed.items)
+        if (itemState(item)->item.key == *exposed.focusKey)
+            return item;
+    return nullptr;
+}
+
+// The toolkit tells of its widgets' focus a moment after the keyboard moved
+// (from an idle callback), naming the widget that holds it: the ribbon or
+// the tab strip, not the control drawn in it. GTK names instead the object
+// an accessible keeps as "gail-focus-object" (the way its own tree view
+// names the focused cell), so the screen reader stays on the control rather
+// than going back to the window and speaking it again. Set on the drawn
+// windows from the control's up to its top-level window: the widget that
+// holds the focus is one of them. Null clears it.
+void pointToolkitFocus(wxWindow* window, AtkObject* item)
+{
+    for (wxWindow* w = window; w; w = w->GetParent()) {
+        GtkWidget* widget = w->GetHandle();
+        if (drawnByToolkit(widget)) {
+            GObject* accessible = G_OBJECT(gtk_widget_get_accessible(widget));
+            if (item)
+                g_object_set_data_full(accessible, "gail-focus-object", g_object_ref(item), g_object_unref);
+            else
+                g_object_set_data(accessible, "gail-focus-object", nullptr);
+        }
+        if (w->IsTopLevel())
+            break;
+    }
+}
+
+// The control has the keyboard: its focused state first, then its window's
+// active descendant, the order screen readers follow (the window itself is
+// not spoken again at each move within it).
+void announceFocus(Exposed& exposed, AtkObject* item)
+{
+    atk_object_notify_state_change(item, ATK_STATE_FOCUSED, TRUE);
+    g_signal_emit_by_name(gtk_widget_get_accessible(exposed.widget), "active-descendant-changed", item);
+}
+
 // Brings the objects in line with the source, telling what changed.
 void refresh(Exposed& exposed)
 {
@@ -341,7 +417,9 @@ void refresh(Exposed& exposed)
         // A focused control that came with the change is announced too.
         for (AtkObject* item : exposed.items)
             if (itemState(item)->states.focused)
-                atk_object_notify_state_change(item, ATK_STATE_FOCUSED, TRUE);
+                announceFocus(exposed, item);
+        if (exposed.window == focusedWindow().get())
+            pointToolkitFocus(exposed.window, focusedItem(exposed));
         return;
     }
 
@@ -352,6 +430,7 @@ void refresh(Exposed& exposed)
         const wxString oldName = state->item.name;
         state->item = now[i];
         state->states = statesOf(exposed, now[i]);
+        state->keyBinding = now[i].keyBinding.utf8_string();
         if (oldName != now[i].name)
             atk_object_set_name(item, now[i].name.utf8_str());
         notifyIfChanged(item, ATK_STATE_SHOWING, before.showing, state->states.showing);
@@ -383,12 +462,6 @@ void forget(GtkWidget* widget)
     for (AtkObject* item : exposed->items)
         retire(item);
     delete exposed;
-}
-
-bool drawnByToolkit(GtkWidget* widget)
-{
-    const GType drawn = g_type_from_name("wxPizza");
-    return widget && drawn && G_TYPE_CHECK_INSTANCE_TYPE(widget, drawn);
 }
 
 } // namespace
@@ -497,13 +570,6 @@ void drawnControlsChanged(wxWindow* window)
 
 namespace {
 
-// The window whose control was last reported focused.
-wxWeakRef<wxWindow>& focusedWindow()
-{
-    static wxWeakRef<wxWindow> window;
-    return window;
-}
-
 void setFocusKey(Exposed* exposed, std::optional<long> key);
 
 } // namespace
@@ -512,10 +578,14 @@ void setAccessibleFocus(wxWindow* window, std::optional<long> key)
 {
     Exposed* exposed = window ? exposedOfWidget(window->GetHandle()) : nullptr;
     wxWeakRef<wxWindow>& before = focusedWindow();
-    if (before && before.get() != window)
+    if (before && before.get() != window) {
         setFocusKey(exposedOfWidget(before->GetHandle()), std::nullopt);
+        pointToolkitFocus(before.get(), nullptr);
+    }
     before = key && exposed ? window : nullptr;
     setFocusKey(exposed, key);
+    if (exposed)
+        pointToolkitFocus(window, focusedItem(*exposed));
 }
 
 namespace {
@@ -525,8 +595,21 @@ void setFocusKey(Exposed* exposed, std::optional<long> key)
     if (!exposed || exposed->focusKey == key)
         return;
     exposed->focusKey = key;
+    // Told now, in the turn of the key that moved it, not at the next paint:
+    // a control the objects do not show yet (a tab just opened) is brought
+    // in first.
+    if (key)
+        materialize(*exposed);
     if (!exposed->materialized)
         return;
+    const auto shown = [&] {
+        for (AtkObject* item : exposed->items)
+            if (itemState(item)->item.key == *key)
+                return true;
+        return false;
+    };
+    if (key && !shown())
+        refresh(*exposed);
     std::vector<AtkObject*> gained;
     for (AtkObject* item : exposed->items) {
         ItemState* state = itemState(item);
@@ -540,7 +623,7 @@ void setFocusKey(Exposed* exposed, std::optional<long> key)
         }
     }
     for (AtkObject* item : gained)
-        atk_object_notify_state_change(item, ATK_STATE_FOCUSED, TRUE);
+        announceFocus(*exposed, item);
 }
 
 } // namespace

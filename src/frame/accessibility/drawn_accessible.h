@@ -4,7 +4,7 @@
 // only the nameless window they are drawn in. A window given an
 // AccessibleSource shows each of them as an accessible object of its own
 // (ATK, seen over AT-SPI): a name, a role, its place on the screen, its
-// states and a "click" action that runs it.
+// states and a "click" action that runs it (and "close" for what closes).
 //
 // Nothing is built until an assistive technology asks; afterwards every
 // repaint of the window brings the objects in line with what it shows.
@@ -31,11 +31,16 @@ struct AccessibleItem {
     wxRect rect; // in the window's client coordinates; empty when not drawn
     bool enabled = true;
     bool selected = false; // the active page tab
+    // The keys that reach it, as ATK gives them with its "click":
+    // "mnemonic;sequence;shortcut" (see keyTipBinding); empty for none.
+    wxString keyBinding;
+    bool closable = false; // has a "close" action besides "click" (a tab)
 
     bool operator==(const AccessibleItem& other) const
     {
         return key == other.key && role == other.role && name == other.name && rect == other.rect &&
-               enabled == other.enabled && selected == other.selected;
+               enabled == other.enabled && selected == other.selected && keyBinding == other.keyBinding &&
+               closable == other.closable;
     }
 };
 
@@ -49,6 +54,9 @@ public:
     virtual std::vector<AccessibleItem> items() const = 0;
     // Runs the control (the action "click"); called from the event loop.
     virtual void activate(long key) = 0;
+    // Closes the control (the action "close" of a closable one); called from
+    // the event loop.
+    virtual void close(long WXUNUSED(key)) {}
 };
 
 // Drawn windows show the accessible objects of their source from now on.

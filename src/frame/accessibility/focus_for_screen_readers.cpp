@@ -1,7 +1,9 @@
 #include "focus_for_screen_readers.h"
 
 #include "keyboard_marks.h"
+#include "screen_reader_news.h"
 #include "shell_accessibility.h"
+#include "translations.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/ribbon/bar.h>
@@ -46,6 +48,11 @@ void reportKeyboardFocusToScreenReaders(wxAuiNotebook* notebook)
     // The marks outlive the frame: a notebook gone reports no tab.
     wxWeakRef<wxAuiNotebook> tabs(notebook);
     KeyboardMarks::get().onFocusChanged([tabs](const MarkedPart& part) { report(part, tabs.get()); });
+    // The key tips are said as they come and go: they take no focus.
+    KeyboardMarks::get().onTipsChanged([tabs](const wxString& said) {
+        if (tabs)
+            tellScreenReaders(tabs.get(), said.empty() ? translate("Touches d'accès masquées") : said);
+    });
 }
 
 } // namespace mgx

@@ -1,11 +1,16 @@
 #include "shell_accessibility.h"
 
 #include "drawn_accessible.h"
+#include "key_tip_letters.h"
+#include "keyboard_marks.h"
+#include "ribbon_items.h"
+#include "screen_reader_news.h"
 #include "translations.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
+#include <wx/toplevel.h>
 
 #include <cstdint>
 
@@ -27,6 +32,57 @@ long keyOf(const void* object)
 }
 
 constexpr long cornerKey = 1; // a panel's only control
+// The small buttons of the ribbon and of the tab strip, beside controls
+// keyed by their objects' addresses.
+constexpr long toggleKey = 1;
+constexpr long helpKey = 2;
+constexpr long closeButtonKey = 1;
+constexpr long windowListKey = 2;
+
+AccessibleItem smallButton(long key, AccessibleRole role, const wxString& name, const wxRect& rect)
+{
+    AccessibleItem item;
+    item.key = key;
+    item.role = role;
+    item.name = name;
+    item.rect = rect;
+    return item;
+}
+
+// The key tip's letter of the page, as the keyboard gives it; empty for none.
+wxString pageTip(wxRibbonBar* ribbon, const wxRibbonPage* page)
+{
+    const std::vector<wxRibbonPage*> pages = shownRibbonPages(ribbon);
+    std::vector<wxString> labels;
+    for (const wxRibbonPage* shown : pages)
+        labels.push_back(shown->GetLabel());
+    const std::vector<wxString> tips = keyTipLetters(labels);
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i] == page)
+            return tips[i];
+    return wxString();
+}
+
+// The keys of a page's item (a button, a panel's corner) with the key tips.
+wxString itemTipBinding(const wxWindow* window, int id)
+{
+    wxWindow* parent = window ? window->GetParent() : nullptr;
+    while (parent && !wxDynamicCast(parent, wxRibbonPage))
+        parent = parent->GetParent();
+    auto* page = static_cast<wxRibbonPage*>(parent);
+    auto* ribbon = page ? wxDynamicCast(page->GetParent(), wxRibbonBar) : nullptr;
+    if (!ribbon)
+        return wxString();
+    const std::vector<RibbonItem> items = ribbonItems(page);
+    std::vector<wxString> labels;
+    for (const RibbonItem& item : items)
+        labels.push_back(item.label);
+    const std::vector<wxString> tips = keyTipLetters(labels);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].window == window && items[i].id == id)
+            return keyTipBinding({pageTip(ribbon, page), tips[i]});
+    return wxString();
+}
 
 class RibbonBarSource : public AccessibleSource {
 public:
@@ -50,14 +106,40 @@ public:
             item.name = page->GetLabel();
             item.rect = shell ? shell->pageTabRect(page) : wxRect();
             item.selected = static_cast<int>(i) == active;
+            item.keyBinding = keyTipBinding({pageTip(ribbon_, page)});
             items.push_back(item);
         }
+        if (shell && (ribbon_->GetWindowStyleFlag() & wxRIBBON_BAR_SHOW_TOGGLE_BUTTON)) {
+            const bool minimised = ribbon_->GetDisplayMode() != wxRIBBON_BAR_PINNED;
+            items.push_back(smallButton(toggleKey, AccessibleRole::PushButton,
+                                        minimised ? translate("Afficher le ruban") : translate(L"Réduire le ruban"),
+                                        shell->toggleButtonRect()));
+        }
+        if (shell && (ribbon_->GetWindowStyleFlag() & wxRIBBON_BAR_SHOW_HELP_BUTTON))
+            items.push_back(
+                smallButton(helpKey, AccessibleRole::PushButton, translate("Aide"), shell->helpButtonRect()));
         return items;
     }
 
     // As a click on the tab: the page is asked for, may be refused, shown.
+    // The bar's buttons as clicked: the panels pinned or minimised, help.
     void activate(long key) override
     {
+        if (key == toggleKey) {
+            ribbon_->ShowPanels(ribbon_->GetDisplayMode() == wxRIBBON_BAR_PINNED ? wxRIBBON_BAR_MINIMIZED
+                                                                                 : wxRIBBON_BAR_PINNED);
+            wxRibbonBarEvent toggled(wxEVT_RIBBONBAR_TOGGLED, ribbon_->GetId());
+            toggled.SetEventObject(ribbon_);
+            ribbon_->ProcessWindowEvent(toggled);
+            drawnControlsChanged(ribbon_);
+            return;
+        }
+        if (key == helpKey) {
+            wxRibbonBarEvent help(wxEVT_RIBBONBAR_HELP_CLICK, ribbon_->GetId());
+            help.SetEventObject(ribbon_);
+            ribbon_->ProcessWindowEvent(help);
+            return;
+        }
         for (size_t i = 0; i < ribbon_->GetPageCount(); ++i) {
             wxRibbonPage* page = ribbon_->GetPage(static_cast<int>(i));
             if (keyOf(page) != key || !ribbon_->IsPageShown(i))
@@ -114,6 +196,7 @@ public:
         corner.name = panelDialogName(panel_->GetLabel());
         if (const auto* shell = dynamic_cast<const ShellRibbonPanel*>(panel_))
             corner.rect = shell->extButtonRect();
+        corner.keyBinding = itemTipBinding(panel_, panel_->GetId());
         return {corner};
     }
 
@@ -156,6 +239,7 @@ public:
             item.role = button.dropDown ? AccessibleRole::MenuButton : AccessibleRole::PushButton;
             item.name = button.name;
             item.rect = bar_->IsShown() ? bar_->GetItemRect(button.id) : wxRect();
+            item.keyBinding = itemTipBinding(bar_, button.id);
             items.push_back(item);
         }
         return items;
@@ -204,13 +288,30 @@ public:
             item.name = page.caption;
             item.rect = page.rect;
             item.selected = page.active;
+            item.closable = true;
             items.push_back(item);
+        }
+        const wxAuiTabContainerButtonArray& buttons = StripButtons::of(*strip_);
+        for (size_t i = 0; i < buttons.GetCount(); ++i) {
+            const wxAuiTabContainerButton& button = buttons.Item(i);
+            if (button.id == wxAUI_BUTTON_CLOSE)
+                items.push_back(smallButton(closeButtonKey, AccessibleRole::PushButton, translate("Fermer l'onglet"),
+                                            shownRect(button)));
+            else if (button.id == wxAUI_BUTTON_WINDOWLIST)
+                items.push_back(smallButton(windowListKey, AccessibleRole::MenuButton,
+                                            translate("Liste des onglets"), shownRect(button)));
         }
         return items;
     }
 
+    // The strip's buttons as the mouse's click sends them: the strip opens
+    // its list of tabs, the notebook closes the selected tab.
     void activate(long key) override
     {
+        if (key == closeButtonKey || key == windowListKey) {
+            sendButton(key == closeButtonKey ? wxAUI_BUTTON_CLOSE : wxAUI_BUTTON_WINDOWLIST, strip_->GetActivePage());
+            return;
+        }
         for (size_t i = 0; i < strip_->GetPageCount(); ++i) {
             wxWindow* window = strip_->GetPage(i).window;
             if (keyOf(window) != key)
@@ -222,7 +323,39 @@ public:
         }
     }
 
+    // As the tab's own close button: the notebook asks, closes, tells.
+    void close(long key) override
+    {
+        for (size_t i = 0; i < strip_->GetPageCount(); ++i)
+            if (keyOf(strip_->GetPage(i).window) == key) {
+                sendButton(wxAUI_BUTTON_CLOSE, static_cast<int>(i));
+                return;
+            }
+    }
+
 private:
+    // The buttons the strip draws by its tabs (the toolkit keeps them to itself).
+    struct StripButtons : wxAuiTabCtrl {
+        static const wxAuiTabContainerButtonArray& of(const wxAuiTabCtrl& strip)
+        {
+            return strip.*(&StripButtons::m_buttons);
+        }
+    };
+
+    static wxRect shownRect(const wxAuiTabContainerButton& button)
+    {
+        return button.curState & wxAUI_BUTTON_STATE_HIDDEN ? wxRect() : button.rect;
+    }
+
+    void sendButton(int button, int index)
+    {
+        wxAuiNotebookEvent event(wxEVT_AUINOTEBOOK_BUTTON, strip_->GetId());
+        event.SetInt(button);
+        event.SetSelection(index);
+        event.SetEventObject(strip_);
+        strip_->GetEventHandler()->ProcessEvent(event);
+    }
+
     wxAuiNotebook* notebook_;
     wxAuiTabCtrl* strip_;
 };
@@ -286,6 +419,28 @@ void leaveDrawnFocus()
     setAccessibleFocus(nullptr, std::nullopt);
 }
 
+namespace {
+
+// The selected tab by its title and place, as news: said when the tab
+// changes while the keyboard is not on the tabs (Ctrl+Tab from the page, a
+// tab opened or closed). On the tabs the tab is said as it takes the focus.
+void tellSelectedTab(wxAuiNotebook* notebook)
+{
+    const int selection = notebook->GetSelection();
+    // Not while the window is in the background (or not shown yet, as its
+    // first tab opens at start): the user is elsewhere.
+    auto* top = wxDynamicCast(wxGetTopLevelParent(notebook), wxTopLevelWindow);
+    if (selection == wxNOT_FOUND || !top || !top->IsActive())
+        return;
+    const MarkedPart& marked = KeyboardMarks::get().focus();
+    if (marked.window && notebook->GetPageIndex(const_cast<wxWindow*>(marked.window)) != wxNOT_FOUND)
+        return;
+    tellScreenReaders(notebook, notebook->GetPageText(static_cast<size_t>(selection)) + ", " + translate("onglet") +
+                                    wxString::Format(" %d / %d", selection + 1, static_cast<int>(notebook->GetPageCount())));
+}
+
+} // namespace
+
 void exposeTabStripsAsTheyCome(wxAuiNotebook* notebook)
 {
     exposeTabStrips(notebook);
@@ -293,7 +448,15 @@ void exposeTabStripsAsTheyCome(wxAuiNotebook* notebook)
         event.Skip();
         exposeTabStrips(notebook);
     };
-    notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, expose);
+    notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [notebook](wxAuiNotebookEvent& event) {
+        event.Skip();
+        exposeTabStrips(notebook);
+        // The tabs' selected states now, not at the strip's next paint.
+        for (wxWindow* child : notebook->GetChildren())
+            if (auto* strip = dynamic_cast<wxAuiTabCtrl*>(child))
+                drawnControlsChanged(strip);
+        tellSelectedTab(notebook);
+    });
     notebook->Bind(wxEVT_AUINOTEBOOK_END_DRAG, expose);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the ribbon and the tab strip show screen readers: the ribbon as a
-// list of page tabs, each page's panels as named groups of push buttons and
-// menu buttons (a panel's dialog corner among them), the tab strip as a
-// list of page tabs named by the pages' titles. Every control's "click"
-// runs it as a click of the mouse does.
+// list of page tabs with its minimise and help buttons, each page's panels
+// as named groups of push buttons and menu buttons (a panel's dialog corner
+// among them), the tab strip as a list of page tabs named by the pages'
+// titles, each with "close", and its close and window-list buttons. Every
+// control's "click" runs it as a click of the mouse does.
 
 #include "ribbon_model.h"
 
@@ -25,6 +26,9 @@ public:
     using wxRibbonBar::wxRibbonBar;
     // Empty for a page whose tab is not shown.
     wxRect pageTabRect(const wxRibbonPage* page) const;
+    // The bar's own buttons by its page tabs; empty when not drawn.
+    wxRect toggleButtonRect() const { return m_toggle_button_rect; }
+    wxRect helpButtonRect() const { return m_help_button_rect; }
 };
 
 // A ribbon panel, telling where it draws its dialog corner.
@@ -53,7 +57,9 @@ void leaveDrawnFocus();
 // Every tab row of the notebook not shown yet (the notebook makes a row as
 // its first tab comes and another when tabs are split off).
 void exposeTabStrips(wxAuiNotebook* notebook);
-// The same now and whenever the notebook's tabs change hands.
+// The same now and whenever the notebook's tabs change hands; a change of
+// the selected tab is told at once, and said (title and place) when the
+// keyboard is not on the tabs.
 void exposeTabStripsAsTheyCome(wxAuiNotebook* notebook);
 
 } // namespace mgx

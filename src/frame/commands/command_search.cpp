@@ -22,6 +22,32 @@ wxString SearchEntry::place() const
     return wxString();
 }
 
+wxString SearchEntry::spoken() const
+{
+    wxString words = label;
+    const wxString where = kind == Kind::Ribbon ? page + (page.empty() || panel.empty() ? "" : ", ") + panel : place();
+    if (!where.empty())
+        words += ", " + where;
+    return words;
+}
+
+wxString matchesSpoken(size_t count, const SearchEntry* chosen)
+{
+    if (count == 0)
+        return translate("Aucune commande");
+    wxString words;
+    if (count == 1) {
+        words = translate("1 commande");
+    } else {
+        // Replaced, not formatted: a translation is no format to trust.
+        words = translate("%d commandes");
+        words.Replace("%d", wxString::Format("%zu", count));
+    }
+    if (chosen)
+        words += ". " + chosen->spoken();
+    return words;
+}
+
 wxString SearchEntry::recentKey() const
 {
     switch (kind) {

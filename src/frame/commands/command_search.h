@@ -28,6 +28,9 @@ struct SearchEntry {
 
     // "Page › Panel" for a ribbon command, what kind of entry it is for the others.
     wxString place() const;
+    // As a screen reader says it: the label, then where it is ("Factures,
+    // Gestion commerciale, Ventes"), with no signs that would be read aloud.
+    wxString spoken() const;
     // What the recently run commands remember of it: the same command keeps
     // it when a description is applied again (its id changes).
     wxString recentKey() const;
@@ -51,6 +54,10 @@ wxString foldForSearch(const wxString& text);
 // the most recent first), then the others in order.
 std::vector<size_t> searchEntries(const std::vector<SearchEntry>& entries, const wxString& query,
                                   const std::vector<wxString>& recent);
+
+// What a screen reader is told once typing stops: how many entries match,
+// and the one chosen (the first), as it is spoken.
+wxString matchesSpoken(size_t count, const SearchEntry* chosen);
 
 // The keys of the commands run from the search, the most recent first.
 class RecentCommands {

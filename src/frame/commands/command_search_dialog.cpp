@@ -1,6 +1,7 @@
 #include "command_search_dialog.h"
 
 #include "drawn_accessible.h"
+#include "screen_reader_news.h"
 #include "translations.h"
 
 #include <wx/listbox.h>
@@ -23,7 +24,8 @@ CommandSearchDialog::CommandSearchDialog(wxWindow* parent, std::vector<SearchEnt
                                          std::vector<wxString> recent)
     : wxDialog(parent, wxID_ANY, translate("Rechercher une commande"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      entries_(std::move(entries)), recent_(std::move(recent))
+      entries_(std::move(entries)), recent_(std::move(recent)),
+      matchesNews_(std::make_unique<NewsAfterPause>(this))
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     field_ = new wxTextCtrl(this, wxID_ANY, wxString());
@@ -42,13 +44,18 @@ CommandSearchDialog::CommandSearchDialog(wxWindow* parent, std::vector<SearchEnt
         Move(area.x + (area.width - GetSize().x) / 2, area.y + std::min(FromDIP(80), area.height / 8));
     }
 
-    field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { filter(); });
+    field_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        filter();
+        matchesNews_->tell(matchesSpoken(shown_.size(), shown_.empty() ? nullptr : &entries_[shown_.front()]));
+    });
     list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { pick(); });
     list_->Bind(wxEVT_CHAR, &CommandSearchDialog::onListChar, this);
     Bind(wxEVT_CHAR_HOOK, &CommandSearchDialog::onCharHook, this);
     filter();
     field_->SetFocus();
 }
+
+CommandSearchDialog::~CommandSearchDialog() = default;
 
 void CommandSearchDialog::filter()
 {
@@ -70,6 +77,7 @@ void CommandSearchDialog::pick()
     if (row == wxNOT_FOUND || static_cast<size_t>(row) >= shown_.size())
         return;
     picked_ = entries_[shown_[static_cast<size_t>(row)]];
+    matchesNews_->cancel();
     EndModal(wxID_OK);
 }
 
@@ -111,6 +119,7 @@ void CommandSearchDialog::onCharHook(wxKeyEvent& event)
     const bool inList = FindFocus() == list_;
     const bool plain = !event.HasAnyModifiers();
     if (key == WXK_ESCAPE) {
+        matchesNews_->cancel();
         EndModal(wxID_CANCEL);
         return;
     }

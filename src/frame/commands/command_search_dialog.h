@@ -3,12 +3,14 @@
 // commands that match, made of the toolkit's native widgets so that screen
 // readers read both as they are. Typing filters; Up and Down choose (the
 // keyboard focus goes into the list, and typing brings it back to the
-// field); Enter or a double click picks; Escape closes.
+// field); Enter or a double click picks; Escape closes. Screen readers are
+// told how many match, and the row chosen, once typing stops.
 
 #include "command_search.h"
 
 #include <wx/dialog.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,9 +19,12 @@ class wxTextCtrl;
 
 namespace mgx {
 
+class NewsAfterPause;
+
 class CommandSearchDialog : public wxDialog {
 public:
     CommandSearchDialog(wxWindow* parent, std::vector<SearchEntry> entries, std::vector<wxString> recent);
+    ~CommandSearchDialog() override;
 
     // The entry picked once the dialog ended with wxID_OK.
     std::optional<SearchEntry> picked() const { return picked_; }
@@ -42,6 +47,8 @@ private:
     std::optional<SearchEntry> picked_;
     wxTextCtrl* field_ = nullptr;
     wxListBox* list_ = nullptr;
+    // The count of matches, told to screen readers once typing stops.
+    std::unique_ptr<NewsAfterPause> matchesNews_;
 };
 
 } // namespace mgx

@@ -2,6 +2,7 @@
 
 #include "download_list.h"
 #include "globals.h"
+#include "screen_reader_news.h"
 #include "show_in_folder.h"
 #include "theme_colours.h"
 #include "translations.h"
@@ -91,6 +92,9 @@ void DownloadShelf::changed(int id)
     if (!IsShown() && entry->running() && entry->received == 0)
         showBar(true);
     showLatest();
+    // Its end, once, whichever download it is and whether the bar shows.
+    if (!entry->running() && toldEnded_.insert(id).second)
+        tellScreenReaders(this, list_.endNews(*entry, ProgressWords::translated()));
 }
 
 void DownloadShelf::showLatest()

@@ -9,6 +9,8 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <set>
+
 class wxButton;
 class wxSizer;
 class wxStaticText;
@@ -42,6 +44,7 @@ private:
     wxButton* open_ = nullptr;
     wxButton* folder_ = nullptr;
     wxButton* all_ = nullptr;
+    std::set<int> toldEnded_;  // the downloads whose end screen readers were told
     wxTimer tick_;             // the time left counts down between updates
 };
 

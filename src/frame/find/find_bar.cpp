@@ -1,5 +1,6 @@
 #include "find_bar.h"
 
+#include "screen_reader_news.h"
 #include "theme_colours.h"
 #include "translations.h"
 
@@ -24,7 +25,7 @@ wxString matchCountText(int matches)
 
 FindBar::FindBar(wxWindow* parent, std::function<void(const wxString&, bool)> search, std::function<void()> close)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "findBar"),
-      search_(std::move(search)), close_(std::move(close))
+      search_(std::move(search)), close_(std::move(close)), countNews_(std::make_unique<NewsAfterPause>(this))
 {
     // The bar's own texts are drawn on its fixed light blue in a fixed dark
     // colour, whatever the theme; the native controls keep the theme's pairs.
@@ -59,6 +60,8 @@ FindBar::FindBar(wxWindow* parent, std::function<void(const wxString&, bool)> se
     field_->Bind(wxEVT_KEY_DOWN, &FindBar::onKey, this);
 }
 
+FindBar::~FindBar() = default;
+
 wxString FindBar::text() const
 {
     return field_->GetValue();
@@ -85,10 +88,13 @@ void FindBar::findNext(bool forward)
 
 void FindBar::showMatches(int matches)
 {
-    if (text().empty())
+    if (text().empty()) {
         showCount(wxString(), false);
-    else
+        countNews_->cancel();
+    } else {
         showCount(matchCountText(matches), matches <= 0);
+        countNews_->tell(matchCountText(matches));
+    }
 }
 
 wxString FindBar::matchesShown() const
@@ -99,6 +105,8 @@ wxString FindBar::matchesShown() const
 void FindBar::onText(wxCommandEvent& WXUNUSED(event))
 {
     showCount(wxString(), false);
+    // A new text: its count is news, even if the same number.
+    countNews_->cancel();
     // An empty text ends the search.
     search_(text(), true);
 }

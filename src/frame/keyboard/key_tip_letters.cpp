@@ -61,4 +61,19 @@ int keyTipMatching(const std::vector<wxString>& tips, wchar_t typed)
     return -1;
 }
 
+wxString keyTipBinding(const std::vector<wxString>& letters)
+{
+    if (letters.empty())
+        return wxString();
+    wxString sequence = "<Alt>";
+    wxString said = "Alt";
+    for (size_t i = 0; i < letters.size(); ++i) {
+        if (letters[i].empty())
+            return wxString();
+        sequence += (i ? ":" : "") + letters[i];
+        said += " " + letters[i];
+    }
+    return letters.back() + ";" + sequence + ";" + said;
+}
+
 } // namespace mgx

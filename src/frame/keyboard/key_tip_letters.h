@@ -23,4 +23,11 @@ std::vector<wxString> keyTipLetters(const std::vector<wxString>& labels);
 // The index of the tip that a typed character chooses, -1 for none.
 int keyTipMatching(const std::vector<wxString>& tips, wchar_t typed);
 
+// What screen readers say reaches a control with the tips: the letters
+// typed after Alt (a page's, then its button's), as ATK's key binding
+// "mnemonic;sequence;shortcut": the last letter, the sequence in the
+// toolkit's notation ("<Alt>G:C"), and the keys as said, one by one
+// ("Alt G C"). Empty when a letter is missing.
+wxString keyTipBinding(const std::vector<wxString>& letters);
+
 } // namespace mgx

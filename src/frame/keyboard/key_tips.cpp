@@ -7,6 +7,7 @@
 #include "key_tip_letters.h"
 #include "keyboard_marks.h"
 #include "keyboard_host.h"
+#include "translations.h"
 
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
@@ -14,6 +15,24 @@
 #include <map>
 
 namespace mgx {
+
+namespace {
+
+// The tips in words: "Touches d'accès : G Gestion commerciale, E Édition".
+wxString tipsSaid(const wxString& heading, const std::vector<wxString>& labels, const std::vector<wxString>& tips)
+{
+    wxString said = heading + " :";
+    bool first = true;
+    for (size_t i = 0; i < labels.size() && i < tips.size(); ++i) {
+        if (tips[i].empty())
+            continue;
+        said += (first ? " " : ", ") + tips[i] + " " + labels[i];
+        first = false;
+    }
+    return said;
+}
+
+} // namespace
 
 void FrameKeyboard::showKeyTips()
 {
@@ -36,7 +55,7 @@ void FrameKeyboard::showKeyTips()
         if (!tips_[i].empty())
             shown[{tipPages_[i], 0}] = tips_[i];
     tipState_ = TipState::Pages;
-    KeyboardMarks::get().setTips(std::move(shown));
+    KeyboardMarks::get().setTips(std::move(shown), tipsSaid(translate("Touches d'accès"), labels, tips_));
     ribbon->Refresh(false); // draws the page tabs
 }
 
@@ -54,7 +73,7 @@ void FrameKeyboard::showButtonTips(wxRibbonPage* page)
         if (!tips_[i].empty())
             shown[{tipItems_[i].window, tipItems_[i].id}] = tips_[i];
     tipState_ = TipState::Buttons;
-    KeyboardMarks::get().setTips(std::move(shown));
+    KeyboardMarks::get().setTips(std::move(shown), tipsSaid(page->GetLabel(), labels, tips_));
     ribbon->Refresh(false); // the page tabs lose theirs
 }
 

@@ -67,12 +67,15 @@ void KeyboardMarks::setFocus(const MarkedPart& part, wxWindow* drawer)
         listener_(focus_);
 }
 
-void KeyboardMarks::setTips(std::map<MarkedPart, wxString> tips)
+void KeyboardMarks::setTips(std::map<MarkedPart, wxString> tips, const wxString& said)
 {
     for (const wxWeakRef<wxWindow>& drawer : tipDrawers_)
         if (drawer)
             drawer->Refresh(false);
+    const bool wereShown = !tips_.empty();
     tips_ = std::move(tips);
+    if (tipsListener_ && (wereShown || !tips_.empty()))
+        tipsListener_(tips_.empty() ? wxString() : said);
     tipDrawers_.clear();
     for (const auto& [part, text] : tips_) {
         tipDrawers_.emplace_back(const_cast<wxWindow*>(part.window));

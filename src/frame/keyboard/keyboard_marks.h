@@ -45,9 +45,13 @@ public:
     const MarkedPart& focus() const { return focus_; }
     // Told of every change of the focused part (for the screen readers).
     void onFocusChanged(std::function<void(const MarkedPart&)> listener) { listener_ = std::move(listener); }
+    // Told when tips are shown (with what they show in words) and when they
+    // are hidden (with nothing), for the screen readers.
+    void onTipsChanged(std::function<void(const wxString&)> listener) { tipsListener_ = std::move(listener); }
 
     // The key tips shown, by part; none shown when empty. Repaints them.
-    void setTips(std::map<MarkedPart, wxString> tips);
+    // said: what they show in words, for the screen readers.
+    void setTips(std::map<MarkedPart, wxString> tips, const wxString& said = wxString());
     const std::map<MarkedPart, wxString>& tips() const { return tips_; }
 
     // Drawing, called by the art providers with the rectangle of the part.
@@ -67,6 +71,7 @@ private:
     std::map<MarkedPart, wxString> tips_;
     std::vector<wxWeakRef<wxWindow>> tipDrawers_;
     std::function<void(const MarkedPart&)> listener_;
+    std::function<void(const wxString&)> tipsListener_;
 };
 
 } // namespace mgx

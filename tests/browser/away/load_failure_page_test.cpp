@@ -60,6 +60,11 @@ TEST_F(LoadFailurePage, AServerAwayIsNamedWithWhatHappenedAndTheCountdown)
     EXPECT_FALSE(has(html, "Could not connect"));
     EXPECT_FALSE(has(html, "id=\"local\""));
     EXPECT_FALSE(has(html, "mgxCommand"));
+    // A screen reader is told the state once; the count, changed every
+    // second, is not read out.
+    EXPECT_TRUE(has(html, "<p id=\"reason\" role=\"status\" aria-live=\"polite\">Le serveur refuse"));
+    EXPECT_TRUE(has(html, "<p id=\"next\" aria-live=\"off\">Nouvel essai"));
+    EXPECT_EQ(html.Find("aria-live=\"polite\""), html.rfind("aria-live=\"polite\""));
 
     // Every reason has words of its own.
     for (Unreachable reason : {Unreachable::Reset, Unreachable::TimedOut, Unreachable::NameNotResolved,

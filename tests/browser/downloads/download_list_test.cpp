@@ -47,6 +47,9 @@ TEST(DownloadList, OnlyACompleteDownloadTakesItsName)
         EXPECT_EQ(namesIn(folder.path()), std::vector<wxString>{"ledger.pdf"}) << "the temporary is gone";
         EXPECT_EQ(list.find(1)->status, c.end);
         EXPECT_EQ(list.runningCount(), 0);
+        if (c.named)
+            EXPECT_EQ(list.endNews(*list.find(1), ProgressWords()),
+                      wxString::FromUTF8("Téléchargement terminé : ledger.pdf, 3 octets"));
     }
 }
 
@@ -103,6 +106,9 @@ TEST(DownloadList, WhatTheListSaysAndWhoIsTold)
     list.start(8, folder / "b.csv", {});
     list.end(8, DownloadStatus::Canceled);
     EXPECT_EQ(list.statusText(*list.find(8), fr), wxString::FromUTF8("Annulé"));
+    // What a screen reader is told of each end; nothing while one runs.
+    EXPECT_EQ(list.endNews(*list.find(7), fr), wxString::FromUTF8("Téléchargement échoué : export.csv, Échec : connexion perdue"));
+    EXPECT_EQ(list.endNews(*list.find(8), fr), wxString::FromUTF8("Téléchargement annulé : b.csv"));
     EXPECT_EQ(told, (std::vector<int>{7, 7, 7, 7, 8, 8}));
     list.stopListening(token);
     list.start(9, folder / "c.csv", {});

@@ -66,6 +66,16 @@ std::vector<AtkObject*> drawnChildren(AtkObject* parent)
     return children;
 }
 
+// Those of one role, in order.
+std::vector<AtkObject*> ofRole(const std::vector<AtkObject*>& objects, AtkRole role)
+{
+    std::vector<AtkObject*> found;
+    for (AtkObject* object : objects)
+        if (atk_object_get_role(object) == role)
+            found.push_back(object);
+    return found;
+}
+
 std::vector<std::string> namesOf(const std::vector<AtkObject*>& objects)
 {
     std::vector<std::string> names;
@@ -84,10 +94,19 @@ AtkObject* childNamed(AtkObject* parent, const std::string& name)
 
 bool click(AtkObject* object)
 {
-    if (!ATK_IS_ACTION(object) || atk_action_get_n_actions(ATK_ACTION(object)) != 1 ||
+    if (!ATK_IS_ACTION(object) || atk_action_get_n_actions(ATK_ACTION(object)) < 1 ||
         std::string(atk_action_get_name(ATK_ACTION(object), 0)) != "click")
         return false;
     return atk_action_do_action(ATK_ACTION(object), 0);
+}
+
+// A tab's second action.
+bool closeAction(AtkObject* object)
+{
+    if (!ATK_IS_ACTION(object) || atk_action_get_n_actions(ATK_ACTION(object)) != 2 ||
+        std::string(atk_action_get_name(ATK_ACTION(object), 1)) != "close")
+        return false;
+    return atk_action_do_action(ATK_ACTION(object), 1);
 }
 
 wxRect screenExtents(AtkObject* object)
@@ -132,8 +151,11 @@ TEST_F(ShellAccessibilityTest, RibbonPagesButtonsAndDialogCornersAreNamedAndRun)
     AtkObject* tabList = accessibleOf(ribbon);
     EXPECT_EQ(atk_object_get_role(tabList), ATK_ROLE_PAGE_TAB_LIST);
     EXPECT_EQ(nameOf(tabList), "Ruban");
-    const std::vector<AtkObject*> tabs = drawnChildren(tabList);
+    const std::vector<AtkObject*> tabs = ofRole(drawnChildren(tabList), ATK_ROLE_PAGE_TAB);
     ASSERT_EQ(namesOf(tabs), (std::vector<std::string>{"Accueil", "Serveur"}));
+    // After them, the bar's own buttons.
+    EXPECT_EQ(namesOf(ofRole(drawnChildren(tabList), ATK_ROLE_PUSH_BUTTON)),
+              (std::vector<std::string>{"Réduire le ruban", "Aide"}));
     for (AtkObject* tab : tabs) {
         EXPECT_EQ(atk_object_get_role(tab), ATK_ROLE_PAGE_TAB);
         EXPECT_TRUE(pumpUntil([&] { return !screenExtents(tab).IsEmpty(); }, 5000)) << nameOf(tab);
@@ -216,7 +238,7 @@ TEST_F(ShellAccessibilityTest, RibbonPagesButtonsAndDialogCornersAreNamedAndRun)
     runIdle();
     EXPECT_TRUE(hasState(buttons[0], ATK_STATE_DEFUNCT));
     g_object_unref(buttons[0]);
-    EXPECT_EQ(namesOf(drawnChildren(tabList)), (std::vector<std::string>{"Ventes"}));
+    EXPECT_EQ(namesOf(ofRole(drawnChildren(tabList), ATK_ROLE_PAGE_TAB)), (std::vector<std::string>{"Ventes"}));
     page = ribbon->GetPage(ribbon->GetActivePage());
     bar = childOfKind<wxRibbonButtonBar>(childOfKind<wxRibbonPanel>(page));
     ASSERT_NE(bar, nullptr);
@@ -238,8 +260,11 @@ TEST_F(ShellAccessibilityTest, TabStripShowsTheTabsByTitle)
     AtkObject* list = accessibleOf(strip);
     EXPECT_EQ(atk_object_get_role(list), ATK_ROLE_PAGE_TAB_LIST);
     EXPECT_EQ(nameOf(list), "Onglets");
-    std::vector<AtkObject*> tabs = drawnChildren(list);
+    std::vector<AtkObject*> tabs = ofRole(drawnChildren(list), ATK_ROLE_PAGE_TAB);
     ASSERT_EQ(namesOf(tabs), (std::vector<std::string>{"Accueil", "Factures", "Clients"}));
+    EXPECT_EQ(namesOf(ofRole(drawnChildren(list), ATK_ROLE_PUSH_BUTTON)), std::vector<std::string>{"Fermer l'onglet"});
+    EXPECT_EQ(namesOf(ofRole(drawnChildren(list), ATK_ROLE_PUSH_BUTTON_MENU)),
+              std::vector<std::string>{"Liste des onglets"});
     EXPECT_TRUE(hasState(tabs[2], ATK_STATE_SELECTED));
     EXPECT_FALSE(hasState(tabs[0], ATK_STATE_SELECTED));
     for (AtkObject* tab : tabs) {
@@ -258,9 +283,16 @@ TEST_F(ShellAccessibilityTest, TabStripShowsTheTabsByTitle)
     g_object_ref(tabs[2]);
     AtkObject* closed = tabs[2];
     notebook->DeletePage(2);
-    EXPECT_TRUE(pumpUntil([&] { return drawnChildren(list).size() == 2; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return ofRole(drawnChildren(list), ATK_ROLE_PAGE_TAB).size() == 2; }, 5000));
     EXPECT_TRUE(hasState(closed, ATK_STATE_DEFUNCT));
     g_object_unref(closed);
+
+    // "close" closes that tab, selected or not.
+    tabs = ofRole(drawnChildren(list), ATK_ROLE_PAGE_TAB);
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_TRUE(closeAction(tabs[1]));
+    EXPECT_TRUE(pumpUntil([&] { return notebook->GetPageCount() == 1; }, 5000));
+    EXPECT_EQ(notebook->GetPageText(0), "Accueil");
 }
 
 } // namespace
@@ -280,7 +312,7 @@ TEST_F(ShellAccessibilityTest, WhatTheKeyboardHoldsIsReportedFocused)
     ASSERT_EQ(buttons.size(), 2u);
     auto* strip = childOfKind<wxAuiTabCtrl>(notebook);
     ASSERT_NE(strip, nullptr);
-    const std::vector<AtkObject*> tabs = drawnChildren(accessibleOf(strip));
+    const std::vector<AtkObject*> tabs = ofRole(drawnChildren(accessibleOf(strip)), ATK_ROLE_PAGE_TAB);
     ASSERT_EQ(tabs.size(), 1u);
 
     // F6 to the ribbon: its first button; F6 again: the selected tab; F6: the page.

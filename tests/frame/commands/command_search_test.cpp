@@ -194,4 +194,21 @@ TEST(CommandSearch, OffersTheShownRibbonCommandsTranslated)
     EXPECT_EQ(entries[0].place(), L"Sales \u203a Documents");
 }
 
+TEST(CommandSearch, SpeaksTheCountAndTheChosenEntryWithItsPlace)
+{
+    const SearchEntry invoices = ribbonEntry("Factures", "Gestion commerciale", "Ventes");
+    const SearchEntry pageOnly = ribbonEntry("Aide", "Serveur", "");
+    SearchEntry tab;
+    tab.kind = SearchEntry::Kind::Tab;
+    tab.label = "Accueil";
+    EXPECT_EQ(invoices.spoken(), "Factures, Gestion commerciale, Ventes");
+    EXPECT_EQ(pageOnly.spoken(), "Aide, Serveur");
+    EXPECT_EQ(tab.spoken(), "Accueil, Onglet");
+
+    EXPECT_EQ(matchesSpoken(0, nullptr), "Aucune commande");
+    EXPECT_EQ(matchesSpoken(1, &invoices), "1 commande. Factures, Gestion commerciale, Ventes");
+    EXPECT_EQ(matchesSpoken(12, &tab), "12 commandes. Accueil, Onglet");
+    EXPECT_EQ(matchesSpoken(2, nullptr), "2 commandes");
+}
+
 } // namespace

@@ -11,10 +11,54 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
 using namespace mgx;
 using mgx::test::FrameTest;
 
 namespace {
+
+// What this process tells screen readers as news, as ATK emits it: a
+// notification object that shows (older ATK) or a "notification" signal.
+class HeardNews {
+public:
+    HeardNews()
+    {
+        const guint stateChange = g_signal_lookup("state-change", ATK_TYPE_OBJECT);
+        hooks_.emplace_back(stateChange, g_signal_add_emission_hook(stateChange, 0, onStateChange, this, nullptr));
+        if (const guint notification = g_signal_lookup("notification", ATK_TYPE_OBJECT))
+            hooks_.emplace_back(notification,
+                                g_signal_add_emission_hook(notification, 0, onNotification, this, nullptr));
+    }
+    ~HeardNews()
+    {
+        for (const auto& [signal, hook] : hooks_)
+            g_signal_remove_emission_hook(signal, hook);
+    }
+
+    std::vector<std::string> said;
+
+private:
+    static gboolean onStateChange(GSignalInvocationHint*, guint count, const GValue* values, gpointer self)
+    {
+        auto* object = ATK_OBJECT(g_value_get_object(&values[0]));
+        if (count >= 3 && atk_object_get_role(object) == ATK_ROLE_NOTIFICATION &&
+            std::string(g_value_get_string(&values[1])) == "showing" && g_value_get_boolean(&values[2]))
+            static_cast<HeardNews*>(self)->said.push_back(atk_object_get_name(object));
+        return TRUE;
+    }
+    static gboolean onNotification(GSignalInvocationHint*, guint count, const GValue* values, gpointer self)
+    {
+        if (count >= 2)
+            static_cast<HeardNews*>(self)->said.push_back(g_value_get_string(&values[1]));
+        return TRUE;
+    }
+
+    std::vector<std::pair<guint, gulong>> hooks_;
+};
 
 class DownloadShelfTest : public FrameTest {
 protected:
@@ -93,6 +137,27 @@ TEST_F(DownloadShelfTest, ADoneDownloadOffersToOpenAndShowIt)
     EXPECT_EQ(text("downloadStatus"), "4 octets");
     EXPECT_EQ(buttons(), (std::vector<wxString>{"Ouvrir", "Afficher dans le dossier",
                                                 wxString::FromUTF8("Téléchargements"), wxString::FromUTF8("×")}));
+}
+
+// Screen readers are told of each end once, whether the bar shows it or
+// not; progress is no news.
+TEST_F(DownloadShelfTest, TellsScreenReadersOfEachEndOnce)
+{
+    HeardNews news;
+    const wxString temporary = list.start(1, folder / "ledger.pdf", {});
+    list.start(2, folder / "export.csv", {});
+    list.progress(1, 2, 4, 0);
+    list.progress(2, 1, 10, 0);
+    EXPECT_TRUE(news.said.empty());
+    mgx::test::writeFile(temporary, "%PDF");
+    list.progress(1, 4, 4, 0.5);
+    list.end(1, DownloadStatus::Complete);
+    list.end(2, DownloadStatus::Failed, "connexion perdue");
+    // Later changes of an ended one (the list redrawn, the tick) say nothing.
+    list.end(2, DownloadStatus::Failed, "connexion perdue");
+    runIdle();
+    EXPECT_EQ(news.said, (std::vector<std::string>{"Téléchargement terminé : ledger.pdf, 4 octets",
+                                                   "Téléchargement échoué : export.csv, Échec : connexion perdue"}));
 }
 
 } // namespace

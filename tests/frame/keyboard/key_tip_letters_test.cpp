@@ -60,6 +60,24 @@ TEST(KeyTipLetters, TypedCharacterChoosesATip)
 }
 
 // Shortcuts go by the key's place when the layout gives no Latin character.
+// A page's tab, a button of its page, a letter missing (no tip left).
+TEST(KeyTipLetters, BindingScreenReadersSay)
+{
+    const struct {
+        std::vector<wxString> letters;
+        const char* binding;
+    } cases[] = {
+        {{"G"}, "G;<Alt>G;Alt G"},
+        {{"G", "C"}, "C;<Alt>G:C;Alt G C"},
+        {{"G", ""}, ""},
+        {{}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mgx::keyTipBinding(c.letters), wxString(c.binding)) << c.binding;
+    // Arabic letters stay as they are.
+    EXPECT_EQ(mgx::keyTipBinding({L"\u0639", L"\u0642"}), wxString(L"\u0642;<Alt>\u0639:\u0642;Alt \u0639 \u0642"));
+}
+
 TEST(KeyPosition, ShortcutKeyCodes)
 {
     const unsigned nKey = 57, wKey = 25, zeroKey = 19, equalKey = 21; // X key codes of a PC keyboard
