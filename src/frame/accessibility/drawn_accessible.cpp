@@ -505,9 +505,34 @@ static AtkRole mgx_drawn_window_get_role(AtkObject* accessible)
     return ATK_OBJECT_CLASS(mgx_drawn_window_parent_class)->get_role(accessible);
 }
 
+// A list of page tabs that also holds buttons (the tab strip's close and
+// list buttons, the ribbon's minimise and help): screen readers count a tab's
+// place among all the children unless the list says which are its tabs.
+static AtkRelationSet* mgx_drawn_window_ref_relation_set(AtkObject* accessible)
+{
+    AtkRelationSet* relations = ATK_OBJECT_CLASS(mgx_drawn_window_parent_class)->ref_relation_set(accessible);
+    mgx::Exposed* exposed = mgx::exposedOfAccessible(accessible);
+    if (!exposed || exposed->source->role() != mgx::WindowRole::PageTabList)
+        return relations;
+    mgx::materialize(*exposed);
+    std::vector<AtkObject*> tabs;
+    for (AtkObject* item : exposed->items)
+        if (atk_object_get_role(item) == ATK_ROLE_PAGE_TAB)
+            tabs.push_back(item);
+    if (tabs.empty() || tabs.size() == exposed->items.size())
+        return relations;
+    if (AtkRelation* old = atk_relation_set_get_relation_by_type(relations, ATK_RELATION_NODE_PARENT_OF))
+        atk_relation_set_remove(relations, old);
+    AtkRelation* relation = atk_relation_new(tabs.data(), static_cast<gint>(tabs.size()), ATK_RELATION_NODE_PARENT_OF);
+    atk_relation_set_add(relations, relation);
+    g_object_unref(relation);
+    return relations;
+}
+
 static void mgx_drawn_window_class_init(MgxDrawnWindowClass* klass)
 {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->ref_relation_set = mgx_drawn_window_ref_relation_set;
     atk->get_n_children = mgx_drawn_window_get_n_children;
     atk->ref_child = mgx_drawn_window_ref_child;
     atk->get_name = mgx_drawn_window_get_name;
