@@ -151,7 +151,7 @@ protected:
             return;
         // This process asks the same bus for the program's objects.
         setenv("DBUS_SESSION_BUS_ADDRESS", bus->address().c_str(), 1);
-        unsetenv("AT_SPI_BUS_ADDRESS");
+        setenv("AT_SPI_BUS_ADDRESS", bus->accessibilityAddress().c_str(), 1);
         atspiReady = atspi_init() >= 0;
     }
 
@@ -168,9 +168,12 @@ protected:
     void startSeenShell()
     {
         ASSERT_TRUE(bus && !bus->address().empty()) << "no session bus";
+        ASSERT_FALSE(bus->accessibilityAddress().empty()) << "no accessibility bus";
         ASSERT_TRUE(atspiReady);
         ASSERT_NO_FATAL_FAILURE(
-            startShell({{"NO_AT_BRIDGE", "0"}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}}));
+            startShell({{"NO_AT_BRIDGE", "0"},
+                        {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
+                        {"AT_SPI_BUS_ADDRESS", bus->accessibilityAddress()}}));
     }
 
     // The program's application object on the bus.

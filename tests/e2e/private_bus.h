@@ -1,7 +1,11 @@
 #pragma once
 // A session bus of the test's own (dbus-run-session): the program, the test
-// and a screen reader meet on it, and at-spi2-core's accessibility bus is
-// started on it when the first of them asks for it. Ended with the object.
+// and a screen reader meet on it, with at-spi2-core's accessibility bus
+// started from it. Ended with the object.
+//
+// Every client is given the accessibility bus's address (AT_SPI_BUS_ADDRESS):
+// otherwise AT-SPI looks first at the X display's root window, where the bus
+// of another test program (or a dead one) may be named.
 
 #include "child_process.h"
 
@@ -17,10 +21,13 @@ public:
     explicit PrivateBus(const std::string& scratch);
 
     const std::string& address() const { return address_; }
+    // The accessibility bus (AT_SPI_BUS_ADDRESS); empty when it did not start.
+    const std::string& accessibilityAddress() const { return accessibilityAddress_; }
 
 private:
     std::unique_ptr<ChildProcess> process_;
     std::string address_;
+    std::string accessibilityAddress_;
 };
 
 } // namespace mgx::e2e

@@ -76,7 +76,8 @@ std::optional<ScreenReader::Event> receivedEvent(const std::string& logLine)
     return event;
 }
 
-ScreenReader::ScreenReader(const std::string& scratch, const std::string& busAddress)
+ScreenReader::ScreenReader(const std::string& scratch, const std::string& busAddress,
+                           const std::string& accessibilityAddress)
     : logPath_(scratch + "-orca.log")
 {
     const std::string launcherPath = scratch + "-orca.py";
@@ -93,7 +94,7 @@ ScreenReader::ScreenReader(const std::string& scratch, const std::string& busAdd
                     "--user-prefs", home + "/prefs", "--debug-file", logPath_};
     options.environment = {
         {"DBUS_SESSION_BUS_ADDRESS", busAddress},
-        {"AT_SPI_BUS_ADDRESS", ""},
+        {"AT_SPI_BUS_ADDRESS", accessibilityAddress},
         {"LANG", "C.UTF-8"},
         {"LC_ALL", "C.UTF-8"},
         {"LANGUAGE", ""},

@@ -51,7 +51,9 @@ public:
 
     // scratch: a name for its files (log, preferences) in a folder that
     // exists. Starts Orca; ready() tells when it listens.
-    ScreenReader(const std::string& scratch, const std::string& busAddress);
+    // accessibilityAddress: the bus's accessibility bus (PrivateBus).
+    ScreenReader(const std::string& scratch, const std::string& busAddress,
+                 const std::string& accessibilityAddress = "");
     ~ScreenReader(); // ends Orca
     ScreenReader(const ScreenReader&) = delete;
     ScreenReader& operator=(const ScreenReader&) = delete;

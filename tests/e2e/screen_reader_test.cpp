@@ -38,12 +38,13 @@ protected:
             return;
         bus = std::make_unique<PrivateBus>(install->scratch("spoken-bus"));
         ASSERT_FALSE(bus->address().empty()) << "no session bus";
+        ASSERT_FALSE(bus->accessibilityAddress().empty()) << "no accessibility bus";
         ASSERT_EQ(access("/usr/bin/orca", X_OK), 0) << "Orca is not installed (scripts/setup installs it)";
-        reader = std::make_unique<ScreenReader>(install->scratch("spoken"), bus->address());
+        reader = std::make_unique<ScreenReader>(install->scratch("spoken"), bus->address(), bus->accessibilityAddress());
         ASSERT_TRUE(reader->ready()) << "Orca did not start; its log: " << keptLog();
         started = reader->mark();
         ASSERT_NO_FATAL_FAILURE(
-            startShell({{"NO_AT_BRIDGE", "0"}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}, {"AT_SPI_BUS_ADDRESS", ""}}));
+            startShell({{"NO_AT_BRIDGE", "0"}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}, {"AT_SPI_BUS_ADDRESS", bus->accessibilityAddress()}}));
         ASSERT_TRUE(desktop().focus(mgx->frame()));
         reader->waitForSilence();
     }

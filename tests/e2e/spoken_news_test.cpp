@@ -5,6 +5,7 @@
 // find bar's count, a download's end) is said once.
 #include "demo_layout.h"
 #include "demo_stack_fixture.h"
+#include "private_bus.h"
 #include "session.h"
 
 #include <atspi/atspi.h>
@@ -32,38 +33,11 @@ const Desktop& desktop()
     return Session::desktop();
 }
 
-// A session bus of the suite's own; the accessibility bus comes with it.
-class PrivateBus {
-public:
-    explicit PrivateBus(const std::string& scratch)
-    {
-        const std::string addressFile = scratch + "-address";
-        std::remove(addressFile.c_str());
-        SpawnOptions options;
-        options.argv = {"dbus-run-session", "--", "sh", "-c",
-                        "echo \"$DBUS_SESSION_BUS_ADDRESS\" > '" + addressFile + ".part' && mv '" + addressFile +
-                            ".part' '" + addressFile + "' && exec sleep 3600"};
-        options.outputFile = scratch + ".out";
-        process_ = std::make_unique<ChildProcess>(options);
-        waitUntil(
-            [&] {
-                std::ifstream in(addressFile);
-                return static_cast<bool>(std::getline(in, address_)) && !address_.empty();
-            },
-            15000ms);
-    }
-
-    const std::string& address() const { return address_; }
-
-private:
-    std::unique_ptr<ChildProcess> process_;
-    std::string address_;
-};
-
 // Orca on the bus, silent, its phrases read from its debug file.
 class ListeningOrca {
 public:
-    ListeningOrca(const std::string& scratch, const std::string& busAddress) : log_(scratch + "-orca.log")
+    ListeningOrca(const std::string& scratch, const std::string& busAddress, const std::string& accessibilityAddress)
+        : log_(scratch + "-orca.log")
     {
         std::remove(log_.c_str());
         // Orca writes its debug file in blocks; line by line, each phrase is
@@ -87,7 +61,9 @@ public:
         SpawnOptions options;
         options.argv = {"/usr/bin/python3", launcher, "--disable", "speech", "--disable", "braille",
                         "--debug-file", log_};
-        options.environment = {{"DBUS_SESSION_BUS_ADDRESS", busAddress}, {"HOME", scratch + "-orca-home"},
+        options.environment = {{"DBUS_SESSION_BUS_ADDRESS", busAddress},
+                               {"AT_SPI_BUS_ADDRESS", accessibilityAddress},
+                               {"HOME", scratch + "-orca-home"},
                                {"XDG_CONFIG_HOME", scratch + "-orca-home/config"}, {"NO_AT_BRIDGE", "1"}};
         options.outputFile = scratch + "-orca.out";
         process_ = std::make_unique<ChildProcess>(options);
@@ -176,7 +152,7 @@ protected:
         if (bus->address().empty())
             return;
         setenv("DBUS_SESSION_BUS_ADDRESS", bus->address().c_str(), 1);
-        unsetenv("AT_SPI_BUS_ADDRESS");
+        setenv("AT_SPI_BUS_ADDRESS", bus->accessibilityAddress().c_str(), 1);
         atspiReady = atspi_init() >= 0;
     }
 
@@ -205,10 +181,13 @@ protected:
     void startHeardShell(const Environment& more = {})
     {
         ASSERT_TRUE(bus && !bus->address().empty()) << "no session bus";
+        ASSERT_FALSE(bus->accessibilityAddress().empty()) << "no accessibility bus";
         ASSERT_TRUE(atspiReady);
-        Environment environment = {{"NO_AT_BRIDGE", "0"}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}};
+        Environment environment = {{"NO_AT_BRIDGE", "0"},
+                                   {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
+                                   {"AT_SPI_BUS_ADDRESS", bus->accessibilityAddress()}};
         environment.insert(more.begin(), more.end());
-        orca = std::make_unique<ListeningOrca>(install->scratch("spoken"), bus->address());
+        orca = std::make_unique<ListeningOrca>(install->scratch("spoken"), bus->address(), bus->accessibilityAddress());
         ASSERT_TRUE(orca->ready()) << "Orca did not start";
         ASSERT_NO_FATAL_FAILURE(startShell(environment));
         ASSERT_TRUE(desktop().focus(mgx->frame()));
