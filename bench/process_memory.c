@@ -101,3 +101,8 @@ void bench_tree_report(pid_t root, FILE* out)
         fprintf(out, "  %d %s %ld kB\n", (int)members[i], name, pss_kb(members[i]));
     }
 }
+
+long bench_process_pss_kb(pid_t pid)
+{
+    return pss_kb(pid);
+}

@@ -282,6 +282,51 @@ rows.append(("8", "PSS at the first page, stack up, one tab: the program and the
              f"{fmt(fp, 'MB')} (floor, {fmt(median(floor['processes']), '', 0).strip()} processes)",
              ratio(mpss, fp), "<= 1.0x floor", verdict(None if mpss is None or fp is None else mpss <= fp)))
 
+# 9: memory over repeated work, after a warm-up: growth per hundred (per
+# thousand navigations), the least-squares slope over the samples.
+def growth(name):
+    """{kind: [(done, shell KB, engine KB, heap KB)]} from "mgx-growth: KIND DONE SHELL ENGINE HEAP" lines."""
+    out = defaultdict(list)
+    for words in lines(name):
+        if len(words) == 6 and words[0] == "mgx-growth:":
+            out[words[1]].append(tuple(int(w) for w in words[2:]))
+    return out
+
+
+def slope(samples, column, per):
+    """MB per `per` of work, fitted over the samples; None with fewer than two."""
+    if len(samples) < 2:
+        return None
+    xs = [s[0] for s in samples]
+    ys = [s[column] / 1024.0 for s in samples]
+    mx, my = statistics.mean(xs), statistics.mean(ys)
+    sxx = sum((x - mx) ** 2 for x in xs)
+    if not sxx:
+        return None
+    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sxx * per
+
+
+grown, grown_floor = growth("growth.txt"), growth("growth_floor.txt")
+for kind, per, what in (("cycles", 100, "tab cycles (Ctrl+N, the start page loaded, Ctrl+W), after 100"),
+                        ("ribbons", 100, "`menu.xml` replacements (the page's links, downloaded by the engine), "
+                                         "after 20"),
+                        ("navigations", 1000, "navigations in one tab between the demo's pages, after 100")):
+    samples, floor_samples = grown.get(kind, []), grown_floor.get(kind, [])
+    done = samples[-1][0] if samples else 0
+    unit = f"per {'thousand' if per == 1000 else 'hundred'}"
+    shell_growth, engine_growth, heap_growth = (slope(samples, c, per) for c in (1, 2, 3))
+    floor_shell, floor_engine, floor_heap = (slope(floor_samples, c, per) for c in (1, 2, 3))
+    baseline = "none"
+    if floor_samples:
+        baseline = f"{fmt(floor_shell, 'MB', 2)} (a bare GTK program's, its views opened and destroyed as often)"
+    rows.append(("9", f"Shell's PSS growth {unit} {what}; {done} measured", fmt(shell_growth, "MB", 2), baseline,
+                 "", "< 1 MB", verdict(None if shell_growth is None else shell_growth < 1)))
+    rows.append(("9", f"Its heap in use (`mallinfo2`), growth {unit} of the same",
+                 fmt(heap_growth, "MB", 2), fmt(floor_heap, "MB", 2) if floor_samples else "none", "", "", ""))
+    rows.append(("9", f"The engine's processes' PSS growth {unit} of the same", fmt(engine_growth, "MB", 2),
+                 fmt(floor_engine, "MB", 2) if floor_samples else "none", "", "< 1 MB",
+                 verdict(None if engine_growth is None else engine_growth < 1)))
+
 # The table.
 cores = os.cpu_count()
 memory = ""
