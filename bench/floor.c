@@ -17,7 +17,8 @@
  *   bench_floor --cycles N URL      keeps one view, then opens a second and
  *                                   destroys it once loaded, N times after a
  *                                   warm-up of 100, writing "mgx-growth:
- *                                   cycles DONE SHELL_KB ENGINE_KB HEAP_KB"
+ *                                   cycles DONE SHELL_KB ENGINE_KB HEAP_KB
+ *                                   SHELL_PRIVATE_KB ENGINE_PRIVATE_KB"
  *                                   as bench_tabs does
  */
 #include "process_memory.h"
@@ -65,8 +66,9 @@ static GtkWidget* cycled;
 static void growth_line(int done)
 {
     const long shell = bench_process_pss_kb(getpid());
-    printf("mgx-growth: cycles %d %ld %ld %zu\n", done, shell, bench_tree_pss_kb(getpid()) - shell,
-           mallinfo2().uordblks / 1024);
+    const long shell_private = bench_process_private_kb(getpid());
+    printf("mgx-growth: cycles %d %ld %ld %zu %ld %ld\n", done, shell, bench_tree_pss_kb(getpid()) - shell,
+           mallinfo2().uordblks / 1024, shell_private, bench_tree_private_kb(getpid()) - shell_private);
     fflush(stdout);
 }
 

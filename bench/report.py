@@ -283,12 +283,15 @@ rows.append(("8", "PSS at the first page, stack up, one tab: the program and the
              ratio(mpss, fp), "<= 1.0x floor", verdict(None if mpss is None or fp is None else mpss <= fp)))
 
 # 9: memory over repeated work, after a warm-up: growth per hundred (per
-# thousand navigations), the least-squares slope over the samples.
+# thousand navigations), the least-squares slope over the samples. PSS moves
+# with what other programs mapping the same libraries do; private memory and
+# the heap in use do not.
 def growth(name):
-    """{kind: [(done, shell KB, engine KB, heap KB)]} from "mgx-growth: KIND DONE SHELL ENGINE HEAP" lines."""
+    """{kind: [(done, shell PSS, engine PSS, heap, shell private, engine private)]}, KB, from
+    "mgx-growth: KIND DONE SHELL ENGINE HEAP SHELL_PRIVATE ENGINE_PRIVATE" lines."""
     out = defaultdict(list)
     for words in lines(name):
-        if len(words) == 6 and words[0] == "mgx-growth:":
+        if len(words) == 8 and words[0] == "mgx-growth:":
             out[words[1]].append(tuple(int(w) for w in words[2:]))
     return out
 
@@ -306,26 +309,34 @@ def slope(samples, column, per):
     return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sxx * per
 
 
-grown, grown_floor = growth("growth.txt"), growth("growth_floor.txt")
-for kind, per, what in (("cycles", 100, "tab cycles (Ctrl+N, the start page loaded, Ctrl+W), after 100"),
-                        ("ribbons", 100, "`menu.xml` replacements (the page's links, downloaded by the engine), "
-                                         "after 20"),
-                        ("navigations", 1000, "navigations in one tab between the demo's pages, after 100")):
-    samples, floor_samples = grown.get(kind, []), grown_floor.get(kind, [])
-    done = samples[-1][0] if samples else 0
-    unit = f"per {'thousand' if per == 1000 else 'hundred'}"
-    shell_growth, engine_growth, heap_growth = (slope(samples, c, per) for c in (1, 2, 3))
-    floor_shell, floor_engine, floor_heap = (slope(floor_samples, c, per) for c in (1, 2, 3))
-    baseline = "none"
-    if floor_samples:
-        baseline = f"{fmt(floor_shell, 'MB', 2)} (a bare GTK program's, its views opened and destroyed as often)"
-    rows.append(("9", f"Shell's PSS growth {unit} {what}; {done} measured", fmt(shell_growth, "MB", 2), baseline,
-                 "", "< 1 MB", verdict(None if shell_growth is None else shell_growth < 1)))
-    rows.append(("9", f"Its heap in use (`mallinfo2`), growth {unit} of the same",
-                 fmt(heap_growth, "MB", 2), fmt(floor_heap, "MB", 2) if floor_samples else "none", "", "", ""))
-    rows.append(("9", f"The engine's processes' PSS growth {unit} of the same", fmt(engine_growth, "MB", 2),
-                 fmt(floor_engine, "MB", 2) if floor_samples else "none", "", "< 1 MB",
-                 verdict(None if engine_growth is None else engine_growth < 1)))
+def growth_rows():
+    """The rows of 9, in a function of their own: its names stay in it."""
+    grown, grown_floor = growth("growth.txt"), growth("growth_floor.txt")
+    for kind, per, what in (("cycles", 100, "tab cycles (Ctrl+N, the start page loaded, Ctrl+W), after 100"),
+                            ("ribbons", 100, "`menu.xml` replacements (the page's links, downloaded by the engine), "
+                                             "after 20"),
+                            ("navigations", 1000, "navigations in one tab between the demo's pages, after 100")):
+        samples, floor_samples = grown.get(kind, []), grown_floor.get(kind, [])
+        done = samples[-1][0] if samples else 0
+        unit = f"per {'thousand' if per == 1000 else 'hundred'}"
+        shell_mb, engine_mb, heap, shell_private, engine_private = (slope(samples, c, per) for c in range(1, 6))
+        floor = [slope(floor_samples, c, per) for c in range(1, 6)] if floor_samples else [None] * 5
+        bare = " (a bare GTK program, its views opened and destroyed as often)"
+
+        def base(value):
+            return fmt(value, "MB", 2) + bare if floor_samples else "none"
+
+        rows.append(("9", f"Shell's PSS growth {unit} {what}; {done} measured", fmt(shell_mb, "MB", 2), base(floor[0]),
+                     "", "< 1 MB", verdict(None if shell_mb is None else shell_mb < 1)))
+        rows.append(("9", f"Its private memory; its heap in use (`mallinfo2`), growth {unit} of the same",
+                     f"{fmt(shell_private, 'MB', 2)}; {fmt(heap, 'MB', 2)}",
+                     f"{fmt(floor[3], 'MB', 2)}; {fmt(floor[2], 'MB', 2)}" if floor_samples else "none", "", "", ""))
+        rows.append(("9", f"The engine's processes' PSS growth {unit} of the same (private: "
+                     f"{fmt(engine_private, 'MB', 2)})", fmt(engine_mb, "MB", 2), base(floor[1]), "", "< 1 MB",
+                     verdict(None if engine_mb is None else engine_mb < 1)))
+
+
+growth_rows()
 
 # The table.
 cores = os.cpu_count()

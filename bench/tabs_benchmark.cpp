@@ -19,9 +19,10 @@
 //   bench_tabs INSTALL_DIR navigations N  N loads in one tab after a warm-up
 //       of 100, going round the demo's pages
 //   Each of these three writes "mgx-growth: KIND DONE SHELL_KB ENGINE_KB
-//   HEAP_KB" at the end of the warm-up and at intervals: the PSS of this
-//   process, of the engine's processes it started, and the bytes its heap
-//   holds in use (mallinfo2)
+//   HEAP_KB SHELL_PRIVATE_KB ENGINE_PRIVATE_KB" at the end of the warm-up and
+//   at intervals: the PSS of this process and of the engine's processes it
+//   started, the bytes its heap holds in use (mallinfo2), and the private
+//   memory of both
 #include "gui_main.h"
 #include "process_memory.h"
 
@@ -225,6 +226,16 @@ int measureCommands(int count)
 
 // --- Growth over repeated work ---------------------------------------------
 
+// "mgx-growth: KIND DONE SHELL_PSS ENGINE_PSS HEAP SHELL_PRIVATE ENGINE_PRIVATE", in KB.
+void printGrowth(const char* kind, int done)
+{
+    const long shell = bench_process_pss_kb(getpid());
+    const long shellPrivate = bench_process_private_kb(getpid());
+    std::printf("mgx-growth: %s %d %ld %ld %zu %ld %ld\n", kind, done, shell, bench_tree_pss_kb(getpid()) - shell,
+                mallinfo2().uordblks / 1024, shellPrivate, bench_tree_private_kb(getpid()) - shellPrivate);
+    std::fflush(stdout);
+}
+
 // The same work done again and again: what the memory does after a warm-up.
 // step(i) does the i-th piece of work (from 0) and says whether it worked.
 int measureGrowth(const char* kind, int warmUp, int count, int every, const std::function<bool(int)>& step)
@@ -232,10 +243,7 @@ int measureGrowth(const char* kind, int warmUp, int count, int every, const std:
     for (int i = 0; i < warmUp + count; ++i) {
         if (i >= warmUp && (i - warmUp) % every == 0) {
             pumpFor(settleMs);
-            const long shell = bench_process_pss_kb(getpid());
-            const long engine = bench_tree_pss_kb(getpid()) - shell;
-            std::printf("mgx-growth: %s %d %ld %ld %zu\n", kind, i - warmUp, shell, engine, mallinfo2().uordblks / 1024);
-            std::fflush(stdout);
+            printGrowth(kind, i - warmUp);
             if (std::getenv("BENCH_VERBOSE"))
                 std::fprintf(stderr, "bench_tabs: %d web views in memory\n", mgx::engine::liveWebViews());
         }
@@ -245,10 +253,7 @@ int measureGrowth(const char* kind, int warmUp, int count, int every, const std:
         }
     }
     pumpFor(settleMs);
-    const long shell = bench_process_pss_kb(getpid());
-    const long engine = bench_tree_pss_kb(getpid()) - shell;
-    std::printf("mgx-growth: %s %d %ld %ld %zu\n", kind, count, shell, engine, mallinfo2().uordblks / 1024);
-    std::fflush(stdout);
+    printGrowth(kind, count);
     return 0;
 }
 
