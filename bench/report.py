@@ -398,3 +398,10 @@ if os.path.exists(profile):
     print()
     with open(profile) as f:
         print(f.read().rstrip())
+
+# Where memory goes over a day (rows 9), profiled once: kept beside this file.
+growth_profile = os.path.join(os.path.dirname(os.path.abspath(__file__)), "growth_profile.md")
+if os.path.exists(growth_profile):
+    print()
+    with open(growth_profile) as f:
+        print(f.read().rstrip())
