@@ -65,10 +65,12 @@ static GtkWidget* cycled;
 
 static void growth_line(int done)
 {
+    /* The heap's bytes in use, those of its large blocks (mapped one by one) too. */
+    const struct mallinfo2 heap = mallinfo2();
     const long shell = bench_process_pss_kb(getpid());
     const long shell_private = bench_process_private_kb(getpid());
     printf("mgx-growth: cycles %d %ld %ld %zu %ld %ld\n", done, shell, bench_tree_pss_kb(getpid()) - shell,
-           mallinfo2().uordblks / 1024, shell_private, bench_tree_private_kb(getpid()) - shell_private);
+           (heap.uordblks + heap.hblkhd) / 1024, shell_private, bench_tree_private_kb(getpid()) - shell_private);
     fflush(stdout);
 }
 

@@ -283,21 +283,22 @@ rows.append(("8", "PSS at the first page, stack up, one tab: the program and the
              ratio(mpss, fp), "<= 1.0x floor", verdict(None if mpss is None or fp is None else mpss <= fp)))
 
 # 9: memory over repeated work, after a warm-up: growth per hundred (per
-# thousand navigations), the least-squares slope over the samples. PSS moves
-# with what other programs mapping the same libraries do; private memory and
-# the heap in use do not.
+# thousand navigations), the least-squares slope over each round's samples,
+# the median of the rounds. PSS moves with what other programs mapping the
+# same libraries do and with the engine's caches; private memory less, the
+# heap in use not at all.
 def growth(name):
-    """{kind: [(done, shell PSS, engine PSS, heap, shell private, engine private)]}, KB, from
-    "mgx-growth: KIND DONE SHELL ENGINE HEAP SHELL_PRIVATE ENGINE_PRIVATE" lines."""
-    out = defaultdict(list)
+    """{kind: {round: [(done, shell PSS, engine PSS, heap, shell private, engine private)]}}, KB, from
+    "ROUND mgx-growth: KIND DONE SHELL ENGINE HEAP SHELL_PRIVATE ENGINE_PRIVATE" lines."""
+    out = defaultdict(lambda: defaultdict(list))
     for words in lines(name):
-        if len(words) == 8 and words[0] == "mgx-growth:":
-            out[words[1]].append(tuple(int(w) for w in words[2:]))
+        if len(words) == 9 and words[1] == "mgx-growth:":
+            out[words[2]][words[0]].append(tuple(int(w) for w in words[3:]))
     return out
 
 
 def slope(samples, column, per):
-    """MB per `per` of work, fitted over the samples; None with fewer than two."""
+    """MB per `per` of work, fitted over one round's samples; None with fewer than two."""
     if len(samples) < 2:
         return None
     xs = [s[0] for s in samples]
@@ -309,6 +310,10 @@ def slope(samples, column, per):
     return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sxx * per
 
 
+def median_slope(rounds, column, per):
+    return median([v for v in (slope(samples, column, per) for samples in rounds.values()) if v is not None])
+
+
 def growth_rows():
     """The rows of 9, in a function of their own: its names stay in it."""
     grown, grown_floor = growth("growth.txt"), growth("growth_floor.txt")
@@ -316,19 +321,19 @@ def growth_rows():
                             ("ribbons", 100, "`menu.xml` replacements (the page's links, downloaded by the engine), "
                                              "after 20"),
                             ("navigations", 1000, "navigations in one tab between the demo's pages, after 100")):
-        samples, floor_samples = grown.get(kind, []), grown_floor.get(kind, [])
-        done = samples[-1][0] if samples else 0
+        samples, floor_samples = grown.get(kind, {}), grown_floor.get(kind, {})
+        done = max((r[-1][0] for r in samples.values()), default=0)
         unit = f"per {'thousand' if per == 1000 else 'hundred'}"
-        shell_mb, engine_mb, heap, shell_private, engine_private = (slope(samples, c, per) for c in range(1, 6))
-        floor = [slope(floor_samples, c, per) for c in range(1, 6)] if floor_samples else [None] * 5
+        shell_mb, engine_mb, heap, shell_private, engine_private = (median_slope(samples, c, per) for c in range(1, 6))
+        floor = [median_slope(floor_samples, c, per) for c in range(1, 6)] if floor_samples else [None] * 5
         bare = " (a bare GTK program, its views opened and destroyed as often)"
 
         def base(value):
             return fmt(value, "MB", 2) + bare if floor_samples else "none"
 
-        rows.append(("9", f"Shell's PSS growth {unit} {what}; {done} measured", fmt(shell_mb, "MB", 2), base(floor[0]),
+        rows.append(("9", f"Shell's PSS growth {unit} {what}; {done} measured, {len(samples)} round{'s' if len(samples) != 1 else ''}", fmt(shell_mb, "MB", 2), base(floor[0]),
                      "", "< 1 MB", verdict(None if shell_mb is None else shell_mb < 1)))
-        rows.append(("9", f"Its private memory; its heap in use (`mallinfo2`), growth {unit} of the same",
+        rows.append(("9", f"Its private memory; its heap in use (`mallinfo2`, its mapped blocks too), growth {unit} of the same",
                      f"{fmt(shell_private, 'MB', 2)}; {fmt(heap, 'MB', 2)}",
                      f"{fmt(floor[3], 'MB', 2)}; {fmt(floor[2], 'MB', 2)}" if floor_samples else "none", "", "", ""))
         rows.append(("9", f"The engine's processes' PSS growth {unit} of the same (private: "

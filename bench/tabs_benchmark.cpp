@@ -21,7 +21,8 @@
 //   Each of these three writes "mgx-growth: KIND DONE SHELL_KB ENGINE_KB
 //   HEAP_KB SHELL_PRIVATE_KB ENGINE_PRIVATE_KB" at the end of the warm-up and
 //   at intervals: the PSS of this process and of the engine's processes it
-//   started, the bytes its heap holds in use (mallinfo2), and the private
+//   started, the bytes its heap holds in use (mallinfo2, its mapped blocks
+//   too), and the private
 //   memory of both
 #include "gui_main.h"
 #include "process_memory.h"
@@ -226,13 +227,20 @@ int measureCommands(int count)
 
 // --- Growth over repeated work ---------------------------------------------
 
+// The heap's bytes in use, those of its large blocks (mapped one by one) too.
+size_t heapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return (info.uordblks + info.hblkhd) / 1024;
+}
+
 // "mgx-growth: KIND DONE SHELL_PSS ENGINE_PSS HEAP SHELL_PRIVATE ENGINE_PRIVATE", in KB.
 void printGrowth(const char* kind, int done)
 {
     const long shell = bench_process_pss_kb(getpid());
     const long shellPrivate = bench_process_private_kb(getpid());
     std::printf("mgx-growth: %s %d %ld %ld %zu %ld %ld\n", kind, done, shell, bench_tree_pss_kb(getpid()) - shell,
-                mallinfo2().uordblks / 1024, shellPrivate, bench_tree_private_kb(getpid()) - shellPrivate);
+                heapInUseKb(), shellPrivate, bench_tree_private_kb(getpid()) - shellPrivate);
     std::fflush(stdout);
 }
 
