@@ -22,8 +22,7 @@
 //   HEAP_KB SHELL_PRIVATE_KB ENGINE_PRIVATE_KB" at the end of the warm-up and
 //   at intervals: the PSS of this process and of the engine's processes it
 //   started, the bytes its heap holds in use (mallinfo2, its mapped blocks
-//   too), and the private
-//   memory of both
+//   too), and the private memory of both
 #include "gui_main.h"
 #include "process_memory.h"
 
