@@ -14,12 +14,19 @@
  *                                   there are N it writes "mgx-pss: N KB
  *                                   PROCESSES" for itself and every process
  *                                   it started, and ends after the last N
+ *   bench_floor --cycles N URL      keeps one view, then opens a second and
+ *                                   destroys it once loaded, N times after a
+ *                                   warm-up of 100, writing "mgx-growth:
+ *                                   cycles DONE SHELL_KB ENGINE_KB HEAP_KB
+ *                                   SHELL_PRIVATE_KB ENGINE_PRIVATE_KB"
+ *                                   as bench_tabs does
  */
 #include "process_memory.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -50,6 +57,45 @@ static const guint settle_ms = 1500;
 
 static void open_view(void);
 
+/* --cycles: the cycles asked for after the warm-up, and done so far. */
+static const int warm_up = 100;
+static int cycles = -1;
+static int cycles_done;
+static GtkWidget* cycled;
+
+static void growth_line(int done)
+{
+    /* The heap's bytes in use, those of its large blocks (mapped one by one) too. */
+    const struct mallinfo2 heap = mallinfo2();
+    const long shell = bench_process_pss_kb(getpid());
+    const long shell_private = bench_process_private_kb(getpid());
+    printf("mgx-growth: cycles %d %ld %ld %zu %ld %ld\n", done, shell, bench_tree_pss_kb(getpid()) - shell,
+           (heap.uordblks + heap.hblkhd) / 1024, shell_private, bench_tree_private_kb(getpid()) - shell_private);
+    fflush(stdout);
+}
+
+static gboolean next_cycle(gpointer data)
+{
+    (void)data;
+    const int done = cycles_done - warm_up;
+    if (done >= 0 && done % 50 == 0)
+        growth_line(done);
+    if (done >= cycles) {
+        status = 0;
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+    }
+    open_view();
+    return G_SOURCE_REMOVE;
+}
+
+static gboolean settle_then_cycle(gpointer data)
+{
+    (void)data;
+    next_cycle(NULL);
+    return G_SOURCE_REMOVE;
+}
+
 static gboolean measure(gpointer data)
 {
     (void)data;
@@ -67,13 +113,25 @@ static gboolean measure(gpointer data)
 
 static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
-    (void)view;
     (void)data;
     if (event != WEBKIT_LOAD_FINISHED)
         return;
     if (!traced) {
         traced = 1;
         trace("loaded");
+    }
+    if (cycles >= 0) {
+        if (view == WEBKIT_WEB_VIEW(cycled)) {
+            gtk_widget_destroy(GTK_WIDGET(view));
+            cycled = NULL;
+            ++cycles_done;
+        }
+        const int done = cycles_done - warm_up;
+        if (done >= 0 && done % 50 == 0)
+            g_timeout_add(settle_ms, settle_then_cycle, NULL);
+        else
+            g_idle_add(next_cycle, NULL);
+        return;
     }
     if (count_total == 0) {
         status = 0;
@@ -97,15 +155,23 @@ static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, gchar
     return FALSE;
 }
 
+static GtkWidget* first_view;
+
 static void open_view(void)
 {
-    GtkWidget* view = webkit_web_view_new();
+    /* The cycled views share the first one's web process, as the shell's tabs do. */
+    GtkWidget* view = cycles >= 0 && first_view ? webkit_web_view_new_with_related_view(WEBKIT_WEB_VIEW(first_view))
+                                                : webkit_web_view_new();
+    if (!first_view)
+        first_view = view;
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), NULL);
     g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), NULL);
     gtk_widget_show(view);
     const int page = gtk_notebook_append_page(GTK_NOTEBOOK(notebook), view, NULL);
     gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), page);
     ++views;
+    if (cycles >= 0 && views > 1)
+        cycled = view;
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url);
 }
 
@@ -122,8 +188,12 @@ int main(int argc, char** argv)
             counts[count_total++] = atoi(item);
         arg += 2;
     }
+    if (arg + 1 < argc && strcmp(argv[arg], "--cycles") == 0) {
+        cycles = atoi(argv[arg + 1]);
+        arg += 2;
+    }
     if (arg + 1 != argc) {
-        fprintf(stderr, "usage: bench_floor [--hold | --pss N,N...] URL\n");
+        fprintf(stderr, "usage: bench_floor [--hold | --pss N,N... | --cycles N] URL\n");
         return 2;
     }
     url = argv[arg];

@@ -13,6 +13,15 @@ extern "C" {
 /* Kilobytes; the processes that vanish while being read count for nothing. */
 long bench_tree_pss_kb(pid_t root);
 
+/* Kilobytes of that one process; 0 when it has gone. */
+long bench_process_pss_kb(pid_t pid);
+
+/* Its private kilobytes (clean and dirty, as smaps_rollup counts them), and
+ * those of the whole tree: unlike PSS, what other programs mapping the same
+ * libraries do does not move them. */
+long bench_process_private_kb(pid_t pid);
+long bench_tree_private_kb(pid_t root);
+
 /* One line per process of the tree: pid, name, PSS. */
 void bench_tree_report(pid_t root, FILE* out);
 

@@ -282,6 +282,67 @@ rows.append(("8", "PSS at the first page, stack up, one tab: the program and the
              f"{fmt(fp, 'MB')} (floor, {fmt(median(floor['processes']), '', 0).strip()} processes)",
              ratio(mpss, fp), "<= 1.0x floor", verdict(None if mpss is None or fp is None else mpss <= fp)))
 
+# 9: memory over repeated work, after a warm-up: growth per hundred (per
+# thousand navigations), the least-squares slope over each round's samples,
+# the median of the rounds. PSS moves with what other programs mapping the
+# same libraries do and with the engine's caches; private memory less, the
+# heap in use not at all.
+def growth(name):
+    """{kind: {round: [(done, shell PSS, engine PSS, heap, shell private, engine private)]}}, KB, from
+    "ROUND mgx-growth: KIND DONE SHELL ENGINE HEAP SHELL_PRIVATE ENGINE_PRIVATE" lines."""
+    out = defaultdict(lambda: defaultdict(list))
+    for words in lines(name):
+        if len(words) == 9 and words[1] == "mgx-growth:":
+            out[words[2]][words[0]].append(tuple(int(w) for w in words[3:]))
+    return out
+
+
+def slope(samples, column, per):
+    """MB per `per` of work, fitted over one round's samples; None with fewer than two."""
+    if len(samples) < 2:
+        return None
+    xs = [s[0] for s in samples]
+    ys = [s[column] / 1024.0 for s in samples]
+    mx, my = statistics.mean(xs), statistics.mean(ys)
+    sxx = sum((x - mx) ** 2 for x in xs)
+    if not sxx:
+        return None
+    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sxx * per
+
+
+def median_slope(rounds, column, per):
+    return median([v for v in (slope(samples, column, per) for samples in rounds.values()) if v is not None])
+
+
+def growth_rows():
+    """The rows of 9, in a function of their own: its names stay in it."""
+    grown, grown_floor = growth("growth.txt"), growth("growth_floor.txt")
+    for kind, per, what in (("cycles", 100, "tab cycles (Ctrl+N, the start page loaded, Ctrl+W), after 100"),
+                            ("ribbons", 100, "`menu.xml` replacements (the page's links, downloaded by the engine), "
+                                             "after 20"),
+                            ("navigations", 1000, "navigations in one tab between the demo's pages, after 100")):
+        samples, floor_samples = grown.get(kind, {}), grown_floor.get(kind, {})
+        done = max((r[-1][0] for r in samples.values()), default=0)
+        unit = f"per {'thousand' if per == 1000 else 'hundred'}"
+        shell_mb, engine_mb, heap, shell_private, engine_private = (median_slope(samples, c, per) for c in range(1, 6))
+        floor = [median_slope(floor_samples, c, per) for c in range(1, 6)] if floor_samples else [None] * 5
+        bare = " (a bare GTK program, its views opened and destroyed as often)"
+
+        def base(value):
+            return fmt(value, "MB", 2) + bare if floor_samples else "none"
+
+        rows.append(("9", f"Shell's PSS growth {unit} {what}; {done} measured, {len(samples)} round{'s' if len(samples) != 1 else ''}", fmt(shell_mb, "MB", 2), base(floor[0]),
+                     "", "< 1 MB", verdict(None if shell_mb is None else shell_mb < 1)))
+        rows.append(("9", f"Its private memory; its heap in use (`mallinfo2`, its mapped blocks too), growth {unit} of the same",
+                     f"{fmt(shell_private, 'MB', 2)}; {fmt(heap, 'MB', 2)}",
+                     f"{fmt(floor[3], 'MB', 2)}; {fmt(floor[2], 'MB', 2)}" if floor_samples else "none", "", "", ""))
+        rows.append(("9", f"The engine's processes' PSS growth {unit} of the same (private: "
+                     f"{fmt(engine_private, 'MB', 2)})", fmt(engine_mb, "MB", 2), base(floor[1]), "", "< 1 MB",
+                     verdict(None if engine_mb is None else engine_mb < 1)))
+
+
+growth_rows()
+
 # The table.
 cores = os.cpu_count()
 memory = ""
@@ -341,4 +402,11 @@ profile = os.path.join(os.path.dirname(os.path.abspath(__file__)), "startup_prof
 if os.path.exists(profile):
     print()
     with open(profile) as f:
+        print(f.read().rstrip())
+
+# Where memory goes over a day (rows 9), profiled once: kept beside this file.
+growth_profile = os.path.join(os.path.dirname(os.path.abspath(__file__)), "growth_profile.md")
+if os.path.exists(growth_profile):
+    print()
+    with open(growth_profile) as f:
         print(f.read().rstrip())

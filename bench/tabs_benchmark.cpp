@@ -11,11 +11,25 @@
 //       page's getPage starting to run, as the page's own clock tells, and
 //       to the title getPage then sets reaching the frame; the baseline hands
 //       the same script to the engine directly, with no dispatch
+//   bench_tabs INSTALL_DIR cycles N       a tab opened and closed N times
+//       after a warm-up of 100, by the commands of Ctrl+N and Ctrl+W
+//   bench_tabs INSTALL_DIR ribbons N      the ribbon replaced N times after a
+//       warm-up of 20, by the page's links to a "menu.xml" (simple and full
+//       in turn), downloaded by the engine as the server sends them
+//   bench_tabs INSTALL_DIR navigations N  N loads in one tab after a warm-up
+//       of 100, going round the demo's pages
+//   Each of these three writes "mgx-growth: KIND DONE SHELL_KB ENGINE_KB
+//   HEAP_KB SHELL_PRIVATE_KB ENGINE_PRIVATE_KB" at the end of the warm-up and
+//   at intervals: the PSS of this process and of the engine's processes it
+//   started, the bytes its heap holds in use (mallinfo2, its mapped blocks
+//   too), and the private memory of both
 #include "gui_main.h"
 #include "process_memory.h"
 
 #include "command_dispatcher.h"
+#include "command_table.h"
 #include "descriptor.h"
+#include "engine.h"
 #include "engine_startup.h"
 #include "globals.h"
 #include "interface_download.h"
@@ -34,9 +48,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -208,12 +224,115 @@ int measureCommands(int count)
     return 0;
 }
 
+// --- Growth over repeated work ---------------------------------------------
+
+// The heap's bytes in use, those of its large blocks (mapped one by one) too.
+size_t heapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return (info.uordblks + info.hblkhd) / 1024;
+}
+
+// "mgx-growth: KIND DONE SHELL_PSS ENGINE_PSS HEAP SHELL_PRIVATE ENGINE_PRIVATE", in KB.
+void printGrowth(const char* kind, int done)
+{
+    const long shell = bench_process_pss_kb(getpid());
+    const long shellPrivate = bench_process_private_kb(getpid());
+    std::printf("mgx-growth: %s %d %ld %ld %zu %ld %ld\n", kind, done, shell, bench_tree_pss_kb(getpid()) - shell,
+                heapInUseKb(), shellPrivate, bench_tree_private_kb(getpid()) - shellPrivate);
+    std::fflush(stdout);
+}
+
+// The same work done again and again: what the memory does after a warm-up.
+// step(i) does the i-th piece of work (from 0) and says whether it worked.
+int measureGrowth(const char* kind, int warmUp, int count, int every, const std::function<bool(int)>& step)
+{
+    for (int i = 0; i < warmUp + count; ++i) {
+        if (i >= warmUp && (i - warmUp) % every == 0) {
+            pumpFor(settleMs);
+            printGrowth(kind, i - warmUp);
+            if (std::getenv("BENCH_VERBOSE"))
+                std::fprintf(stderr, "bench_tabs: %d web views in memory\n", mgx::engine::liveWebViews());
+        }
+        if (!step(i)) {
+            std::fprintf(stderr, "bench_tabs: %s %d did not finish\n", kind, i + 1);
+            return 1;
+        }
+    }
+    pumpFor(settleMs);
+    printGrowth(kind, count);
+    return 0;
+}
+
+// What the frame does for a key's command: the menu event its accelerator sends.
+void sendCommand(mgx::LogicFrame& frame, const char* name)
+{
+    wxCommandEvent event(wxEVT_MENU, mgx::namedCommand(name)->id);
+    event.SetEventObject(&frame);
+    frame.ProcessWindowEvent(event);
+}
+
+int measureTabCycles(int count)
+{
+    Harness harness;
+    if (!harness.openTab())
+        return 1;
+    wxAuiNotebook* notebook = harness.frame->tabs().notebook();
+    return measureGrowth("cycles", 100, count, 50, [&](int) {
+        const size_t tabs = notebook->GetPageCount();
+        const int loads = harness.loads;
+        sendCommand(*harness.frame, "ADD_TAB");
+        if (!pumpUntil([&] { return harness.loads > loads && notebook->GetPageCount() == tabs + 1; }, 60000))
+            return false;
+        sendCommand(*harness.frame, "CLOSE_CURRENT_TAB");
+        return pumpUntil([&] { return notebook->GetPageCount() == tabs; }, 60000);
+    });
+}
+
+int measureRibbons(int count)
+{
+    Harness harness;
+    if (!harness.openTab())
+        return 1;
+    wxWebView* view = harness.frame->tabs().currentWebView();
+    const int loads = harness.loads;
+    view->LoadURL(mgx::serverUrl() + "/menus");
+    if (!pumpUntil([&] { return harness.loads > loads; }, 60000))
+        return 1;
+    mgx::Ribbon& ribbon = harness.frame->ribbon();
+    return measureGrowth("ribbons", 20, count, 20, [&](int i) {
+        const wxString before = ribbon.currentInterface();
+        view->RunScript(i % 2 == 0 ? "document.getElementById('menu-simple').click();"
+                                   : "document.getElementById('menu-full').click();");
+        if (!pumpUntil([&] { return ribbon.currentInterface() != before && !ribbon.readingDescriptions(); }, 30000))
+            return false;
+        // The replaced pages go at the next idle time.
+        pumpFor(20);
+        return true;
+    });
+}
+
+int measureNavigations(int count)
+{
+    Harness harness;
+    if (!harness.openTab())
+        return 1;
+    wxWebView* view = harness.frame->tabs().currentWebView();
+    const char* const pages[] = {"/customers", "/invoices", "/reports", "/menus", "/"};
+    return measureGrowth("navigations", 100, count, 100, [&](int i) {
+        const int loads = harness.loads;
+        view->LoadURL(mgx::serverUrl() + pages[i % 5]);
+        return pumpUntil([&] { return harness.loads > loads; }, 30000);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_tabs INSTALL_DIR pss N,N... | INSTALL_DIR commands COUNT\n");
+        std::fprintf(stderr, "usage: bench_tabs INSTALL_DIR pss N,N... | INSTALL_DIR commands COUNT\n"
+                             "       | INSTALL_DIR cycles|ribbons|navigations COUNT\n");
         return 2;
     }
     mgx::bench::GuiSession gui(argc, argv);
@@ -231,6 +350,12 @@ int main(int argc, char** argv)
         status = measurePss(counts);
     } else if (mode == "commands") {
         status = measureCommands(std::atoi(argv[3]));
+    } else if (mode == "cycles") {
+        status = measureTabCycles(std::atoi(argv[3]));
+    } else if (mode == "ribbons") {
+        status = measureRibbons(std::atoi(argv[3]));
+    } else if (mode == "navigations") {
+        status = measureNavigations(std::atoi(argv[3]));
     }
     mgx::shutdownEngine();
     return status;

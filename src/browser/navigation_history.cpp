@@ -12,6 +12,8 @@ void NavigationHistory::record(const wxString& url, const wxString& title)
     if (enabled_ && !loadingFromHistory_ && !same) {
         items_.erase(items_.begin() + (position_ + 1), items_.end());
         items_.push_back(HistoryItem(new wxWebViewHistoryItem(url, title)));
+        if (items_.size() > capacity)
+            items_.erase(items_.begin(), items_.begin() + static_cast<long>(items_.size() - capacity));
         position_ = static_cast<int>(items_.size()) - 1;
     }
     loadingFromHistory_ = false;

@@ -13,10 +13,14 @@ using HistoryItem = wxSharedPtr<wxWebViewHistoryItem>;
 
 class NavigationHistory {
 public:
+    // A tab that goes on for a day keeps this many entries, as the engine's
+    // own back and forward list does; the oldest go first.
+    static constexpr size_t capacity = 100;
+
     // A main-frame page has loaded. Unless history is disabled, the load
     // came from the history or the page is the current entry's again, the
     // entries after the current one go and the page becomes the new current
-    // entry. Either way the load is no longer
+    // entry, the oldest going beyond capacity. Either way the load is no longer
     // one from the history.
     void record(const wxString& url, const wxString& title);
 

@@ -43,6 +43,28 @@ TEST(NavigationHistory, ANewPageAfterGoingBackDropsTheForwardEntries)
     EXPECT_EQ(history.next().get(), nullptr);
 }
 
+// A tab that goes on all day keeps its latest pages, not every page it showed.
+TEST(NavigationHistory, TheOldestEntriesGoBeyondTheCapacity)
+{
+    NavigationHistory history;
+    const int pages = static_cast<int>(NavigationHistory::capacity) + 50;
+    for (int i = 0; i < pages; ++i)
+        history.record(wxString::Format("page %d", i), "t");
+    ASSERT_EQ(history.items().size(), NavigationHistory::capacity);
+    EXPECT_EQ(history.items().front()->GetUrl(), "page 50");
+    EXPECT_EQ(history.items().back()->GetUrl(), wxString::Format("page %d", pages - 1));
+    EXPECT_EQ(history.position(), static_cast<int>(NavigationHistory::capacity) - 1);
+
+    // Back from the middle, then a new page: the forward entries go, the rest stays.
+    history.startLoadFromHistory(10);
+    history.record("page 60", "t");
+    history.record("new", "t");
+    EXPECT_EQ(history.items().size(), 12u);
+    EXPECT_EQ(history.items().back()->GetUrl(), "new");
+    EXPECT_TRUE(history.canGoBack());
+    EXPECT_FALSE(history.canGoForward());
+}
+
 TEST(NavigationHistory, DisabledRecordsNothingAndCannotMove)
 {
     NavigationHistory history;

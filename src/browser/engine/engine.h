@@ -361,6 +361,10 @@ void preloadBrowser(const wxString& url, const BrowserSettings& settings, Browse
 // process waits already.
 void warmUp();
 
+// The engine's web views of browsers that still exist in memory: a closed
+// tab's goes once nothing holds it any more.
+int liveWebViews();
+
 using ScriptCallback = std::function<void(bool ok, const wxString& result)>;
 using PdfPrintCallback = std::function<void(const wxString& path, bool ok)>;
 

@@ -196,6 +196,11 @@ SandboxStatus sandboxStatus()
     return state().sandbox;
 }
 
+int liveWebViews()
+{
+    return state().liveWebViews;
+}
+
 bool currentlyOnUiThread()
 {
     return state().uiThread && g_thread_self() == state().uiThread;

@@ -280,6 +280,10 @@ WebKitUserContentManager* newContentManager()
 BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, ClientRef client, ClientRef host)
 {
     g_object_ref_sink(view);
+    // Counted until finalized: a weak reference would be told at its destroy,
+    // while something may still hold it.
+    ++state().liveWebViews;
+    g_object_set_data_full(G_OBJECT(view), "mgx-counted", view, [](gpointer) { --state().liveWebViews; });
     gtk_widget_show(GTK_WIDGET(view));
     BrowserRef browser = BrowserAccess::make();
     BrowserAccess::id(*browser) = state().nextId++;

@@ -33,6 +33,8 @@ public:
     // Opens the newest closed tab that has a page left to show, selected;
     // false when there is none.
     bool reopenClosedTab();
+    // How many closed tabs are kept to reopen (at most ClosedTabs' capacity).
+    size_t closedTabs() const { return closed_.size(); }
 
     // Opens tabs after those there are, selecting tabs.selected; false when
     // none was opened.

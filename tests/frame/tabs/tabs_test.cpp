@@ -2,7 +2,9 @@
 // application started by startServers: page and dialog addresses reach the
 // page's own functions intact, print previews, pop-ups, titles, banners.
 #include "browser_test_support.h"
+#include "closed_tabs.h"
 #include "descriptor.h"
+#include "engine.h"
 #include "engine_startup.h"
 #include "find_bar.h"
 #include "free_port.h"
@@ -11,6 +13,7 @@
 #include "command_dispatcher.h"
 #include "logic_frame.h"
 #include "page_find.h"
+#include "returning_tabs.h"
 #include "tabs.h"
 #include "origins.h"
 #include "process.h"
@@ -368,6 +371,31 @@ TEST_F(TabsTest, CommandsOnTabs)
     mgx::test::pumpFor(300);
     EXPECT_LT(log.find("CALL getPage /customers", from), 0);
     EXPECT_EQ(notebook->GetPageCount(), 0u);
+}
+
+// A day of tabs opened and closed: each closed tab's web view goes from
+// memory with it, and only a bounded number of closed tabs is kept to reopen.
+TEST_F(TabsTest, ClosedTabsKeepNoWebView)
+{
+    AccessLog log;
+    frame->commands().dispatchCommand(2104); // Ctrl+N
+    ASSERT_TRUE(log.waitFor("CALL hideBanner"));
+    ASSERT_TRUE(pumpUntil([] { return mgx::engine::liveWebViews() == 1; }, 5000))
+        << mgx::engine::liveWebViews() << " web views with one tab";
+    const int cycles = static_cast<int>(mgx::ClosedTabs::defaultCapacity) + 5;
+    for (int i = 0; i < cycles; ++i) {
+        const int from = static_cast<int>(log.lines().size());
+        frame->commands().dispatchCommand(2104); // Ctrl+N
+        ASSERT_TRUE(log.waitFor("CALL hideBanner", from)) << "tab " << i;
+        frame->commands().dispatchCommand(2105); // Ctrl+W
+        ASSERT_TRUE(pumpUntil([&] { return notebook->GetPageCount() == 1u; }, 10000)) << "tab " << i;
+    }
+    EXPECT_TRUE(pumpUntil([] { return mgx::engine::liveWebViews() == 1; }, 5000))
+        << mgx::engine::liveWebViews() << " web views after " << cycles << " tabs closed";
+    EXPECT_EQ(frame->tabs().returning().closedTabs(), mgx::ClosedTabs::defaultCapacity);
+    // The newest closed tab still comes back.
+    ASSERT_TRUE(frame->tabs().returning().reopenClosedTab());
+    EXPECT_EQ(notebook->GetPageCount(), 2u);
 }
 
 // Emptied during a run, the engine's cache is made again for its owner only,

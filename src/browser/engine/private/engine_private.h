@@ -82,6 +82,8 @@ struct EngineState {
     // Browsers that share a web process, each group's first one made
     // unrelated, the others related to a member.
     std::vector<std::vector<std::weak_ptr<Browser>>> processGroups;
+    // Browsers' web views not yet finalized (liveWebViews).
+    int liveWebViews = 0;
 };
 
 // The one engine of the run.
