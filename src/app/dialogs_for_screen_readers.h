@@ -1,10 +1,10 @@
 #pragma once
-// What screen readers are told of the toolkit's dialogs as each one shows.
-// GTK names a message dialog by its kind ("Question", "Information", in the
-// desktop's language): it is named by its title instead, which says what it
-// is about. The toolkit's other dialogs are plain GTK windows that screen
-// readers take for frames: they are shown as dialogs, whose texts a screen
-// reader reads out as the dialog opens.
+// What screen readers are told of the shell's dialogs. GTK names a message
+// dialog by its kind ("Question", "Information", in the desktop's language):
+// it is named by its title instead, which says what it is about. The
+// toolkit's other dialogs are plain GTK windows that screen readers take for
+// frames: those the user answers before going on are shown as dialogs, whose
+// texts a screen reader reads out as the dialog opens.
 
 #include <wx/string.h>
 
@@ -12,12 +12,12 @@ class wxWindow;
 
 namespace mgx {
 
-// From now on, for every window of the process; later calls do nothing.
+// Every message dialog of the process from now on; later calls do nothing.
 void presentDialogsToScreenReaders();
 
-// What the dialog asks, said as it opens: for a dialog whose text labels a
-// control that screen readers pass over (the frame around a list), which
-// they would not say otherwise. Called once the dialog is made.
-void describeDialog(wxWindow* dialog, const wxString& text);
+// The window is a dialog for screen readers, which say `description` as it
+// opens: for a text that labels a control they pass over (the frame around
+// a list), which they would not say otherwise. Called once it is made.
+void presentAsDialog(wxWindow* dialog, const wxString& description = wxString());
 
 } // namespace mgx

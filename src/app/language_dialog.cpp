@@ -27,7 +27,7 @@ public:
         m_listbox->SetMinSize(wxSize(-1, rowHeight * (static_cast<int>(names.size()) + 1)));
         GetSizer()->SetSizeHints(this);
         Centre();
-        describeDialog(this, translate("Please choose a language and restart the software"));
+        presentAsDialog(this, translate("Please choose a language and restart the software"));
     }
 };
 
