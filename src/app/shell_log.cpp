@@ -80,10 +80,12 @@ void ShellLog::DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRe
     case wxLOG_Message:
         waiting_.push_back({level, text, currentPurpose()});
         return;
-    case wxLOG_Status: // the window has no status bar
-        return;
-    default: // debugging and tracing, as the toolkit writes them
+    case wxLOG_Debug:
+    case wxLOG_Trace: // written where the toolkit writes them
         wxLog::DoLogRecord(level, text, info);
+        return;
+    default: // the status bar's (the window has none), progress
+        return;
     }
 }
 
