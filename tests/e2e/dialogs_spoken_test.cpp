@@ -190,10 +190,44 @@ TEST_F(DialogsSpoken, MaintenanceMessageIsTitledByItsCommand)
     const std::optional<WindowId> message = mgx->waitForWindowOtherThan({mgx->frame()}, 15000ms);
     ASSERT_TRUE(message) << mgx->describe();
     EXPECT_EQ(desktop().title(*message), "Essai : Vider le cache du serveur");
+    // The whole screen: the message over the window, its title not cut short.
+    desktop().screenshotRoot(Session::screenshotPath("message"));
     expectSpoken("ctrl+l", mark,
                  {"alert Essai : Vider le cache du serveur", "Le nettoyage du cache est terminé.", "push button"},
                  {"Information", "frame"});
     step("Return", {"Essai frame"});
+    EXPECT_EQ(mgx->visibleWindows().size(), 1u) << mgx->describe();
+}
+
+// The leave-page question of a page with unsaved input, put by Ctrl+W: an
+// alert named by the application, its question and its warning said as it
+// opens; Escape stays.
+TEST_F(DialogsSpoken, LeavePageQuestionSaysWhatIsAtStake)
+{
+    startPage =
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Saisie</title></head><body>"
+        "<input id=\"note\" autocomplete=\"off\"><script>\n"
+        "var note = document.getElementById('note'), dirty = false;\n"
+        "note.addEventListener('input', function () { dirty = true; fetch('/typed?' + note.value); });\n"
+        "addEventListener('beforeunload', function (e) { if (dirty) { e.preventDefault(); e.returnValue = ''; } });\n"
+        "addEventListener('load', function () { note.focus(); fetch('/ready'); });\n"
+        "function hideBanner() {}\n"
+        "</script></body></html>";
+    ASSERT_NO_FATAL_FAILURE(startListenedShell());
+    ASSERT_TRUE(server->waitForRequest("GET /ready", 30000ms)) << mgx->describe();
+    // Real key presses: the engine asks only a page the user has worked in.
+    ASSERT_TRUE(desktop().type("abc"));
+    ASSERT_TRUE(server->waitForRequest("GET /typed?abc", 15000ms)) << mgx->describe();
+    reader->waitForSilence();
+    const ScreenReader::Mark mark = reader->mark();
+    ASSERT_TRUE(desktop().key("ctrl+w"));
+    const std::optional<WindowId> question = mgx->waitForWindowOtherThan({mgx->frame()}, 15000ms);
+    ASSERT_TRUE(question) << mgx->describe();
+    expectSpoken("ctrl+w", mark,
+                 {"alert Essai", "Quitter cette page ?", "pourraient ne pas être enregistrées", "push button"},
+                 {"Warning", "Avertissement", "frame"});
+    step("Tab", {"Rester sur la page push button"}, {"alert"});
+    step("Escape", {"Essai frame"});
     EXPECT_EQ(mgx->visibleWindows().size(), 1u) << mgx->describe();
 }
 
