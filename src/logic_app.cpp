@@ -4,10 +4,12 @@
 
 #include "command_line.h"
 #include "descriptor.h"
+#include "dialogs_for_screen_readers.h"
 #include "globals.h"
 #include "private_folder.h"
 #include "quick_answer.h"
 #include "settings.h"
+#include "shell_log.h"
 #include "toolkit_language.h"
 #include "translations.h"
 
@@ -207,6 +209,12 @@ bool LogicApp::OnInit()
     if (!wxApp::OnInit())
         return false;
     applyTextDirection(currentLanguage);
+    presentDialogsToScreenReaders();
+    // What the toolkit's log target gathered so far is shown by the shell's.
+    if (wxLog* toolkits = wxLog::SetActiveTarget(new ShellLog)) {
+        toolkits->Flush();
+        delete toolkits;
+    }
 
     changeDir(installDir);
     deleteEngineCache();

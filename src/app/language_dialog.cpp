@@ -1,5 +1,6 @@
 #include "language_dialog.h"
 
+#include "dialogs_for_screen_readers.h"
 #include "globals.h"
 #include "settings.h"
 #include "translations.h"
@@ -26,6 +27,7 @@ public:
         m_listbox->SetMinSize(wxSize(-1, rowHeight * (static_cast<int>(names.size()) + 1)));
         GetSizer()->SetSizeHints(this);
         Centre();
+        presentAsDialog(this, translate("Please choose a language and restart the software"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "page_dialogs.h"
 
+#include "dialogs_for_screen_readers.h"
 #include "globals.h"
 #include "page_dialog_title.h"
 #include "translations.h"
@@ -77,6 +78,7 @@ PageDialogAnswer showDialog(wxWindow* parent, const wxString& title, const engin
     }
     case ScriptDialogKind::Prompt: {
         wxTextEntryDialog dialog(parent, request.message, title, request.defaultText, wxOK | wxCANCEL | wxCENTRE);
+        presentAsDialog(&dialog);
         // Its buttons are the toolkit's stock ones, in the desktop's language.
         if (auto* ok = wxDynamicCast(dialog.FindWindow(wxID_OK), wxButton))
             ok->SetLabel(translate("OK"));

@@ -220,7 +220,8 @@ TEST(ServerCommands, StartKeepsARunningStackAndStopEndsIt)
     std::optional<WindowId> box = mgx.waitForWindowOtherThan({mgx.frame()});
     ASSERT_TRUE(box) << mgx.describe();
     desktop().screenshotRoot(Session::screenshotPath("already-running"));
-    EXPECT_EQ(desktop().title(*box), install.name() + " Informations");
+    // Titled with the application's name and the command's.
+    EXPECT_EQ(desktop().title(*box), "MGX Démo : Démarrer les serveurs");
     ASSERT_TRUE(dismissMessage(mgx, *box));
     EXPECT_EQ(storedPid(profile, install, "mysqlServerId"), database);
     EXPECT_EQ(storedPid(profile, install, "phpServerId"), web);
@@ -234,7 +235,7 @@ TEST(ServerCommands, StartKeepsARunningStackAndStopEndsIt)
     box = mgx.waitForWindowOtherThan({mgx.frame()}, 60000ms);
     ASSERT_TRUE(box) << mgx.describe();
     desktop().screenshotRoot(Session::screenshotPath("stopped"));
-    EXPECT_EQ(desktop().title(*box), install.name() + " Informations");
+    EXPECT_EQ(desktop().title(*box), "MGX Démo : Arrêter les serveurs");
     ASSERT_TRUE(dismissMessage(mgx, *box));
     EXPECT_FALSE(install.webServerAnswers());
     running = serverProcessesOf(install);

@@ -5,6 +5,8 @@
 #include "commands_servers.h"
 #include "globals.h"
 #include "reconnection.h"
+#include "shell_log.h"
+#include "translations.h"
 
 #include <wx/accel.h>
 #include <wx/window.h>
@@ -58,6 +60,8 @@ void CommandDispatcher::runPageCommand(const wxString& name)
 {
     if (name != startServersCommandName || !serverMode)
         return;
+    // Its message is shown once the tabs have been told, titled as the ribbon's.
+    MessagesAbout about(translate(L"Démarrer les serveurs"));
     startServersCommand();
     // The tabs waiting for the server need not wait for their next attempt.
     Reconnection::instance().retryAll();

@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "language_dialog.h"
 #include "private_folder.h"
+#include "shell_log.h"
 #include "process.h"
 #include "translations.h"
 #include "webview_chromium3.h"
@@ -48,21 +49,37 @@ void keepEngineCachePrivate()
         makePrivateFolder(installDir + "/cache");
 }
 
+// Each tells what came of it in a message titled with the command's name.
 void clicSetupBtn(CommandTarget&)
 {
+    MessagesAbout about(translate(L"Maintenance"));
     setupCommand();
     keepEngineCachePrivate();
 }
 
 void clicCleanCacheBtn(CommandTarget&)
 {
+    MessagesAbout about(translate(L"Vider le cache du serveur"));
     cleanCacheCommand();
 }
 
 void clicCleanClientCacheBtn(CommandTarget&)
 {
+    MessagesAbout about(translate(L"Vider le cache du poste"));
     cleanClientCacheCommand();
     keepEngineCachePrivate();
+}
+
+void startServers(CommandTarget&)
+{
+    MessagesAbout about(translate(L"Démarrer les serveurs"));
+    startServersCommand();
+}
+
+void stopServers(CommandTarget&)
+{
+    MessagesAbout about(translate(L"Arrêter les serveurs"));
+    stopServersCommand();
 }
 
 void cut(CommandTarget& target)
@@ -204,8 +221,8 @@ const std::vector<NamedCommand>& namedCommands()
         {"CLEAN_CLIENT_CACHE", "Vider le cache du poste", 0, {},
          clicCleanClientCacheBtn},
         {"LANG", "Langue", 0, {}, [](CommandTarget& target) { showLanguageDialog(&target.commandWindow()); }},
-        {"START_SERVER", "Démarrer les serveurs", 0, {}, [](CommandTarget&) { startServersCommand(); }},
-        {"STOP_SERVER", "Arrêter les serveurs", 0, {}, [](CommandTarget&) { stopServersCommand(); }},
+        {"START_SERVER", "Démarrer les serveurs", 0, {}, startServers},
+        {"STOP_SERVER", "Arrêter les serveurs", 0, {}, stopServers},
     };
     return commands;
 }
