@@ -1,9 +1,8 @@
 // The page heard through Debian's screen reader when the keyboard goes into
 // it: Orca beside the real program on a private session bus, its speech off,
 // what it would say read from its debug log. F6 back to the page and a change
-// of tab say the page's title and that it is a document; the page of a server
-// that cannot be reached says why once, and its count of seconds not at each
-// second.
+// of tab say the page's title; the page of a server that cannot be reached
+// says why once, and its count of seconds not at each second.
 #include "fake_server_shell.h"
 #include "private_bus.h"
 #include "screen_reader.h"
@@ -30,8 +29,6 @@ const Desktop& desktop()
 {
     return Session::desktop();
 }
-
-using Clock = std::chrono::steady_clock;
 
 // The page is heard this soon after the key, or the user waits in silence
 // not knowing where the keyboard went.
@@ -62,6 +59,11 @@ protected:
 
     void TearDown() override
     {
+        // The view holding the page was never said to be unavailable, from
+        // the start on ("grayed": no enabled state).
+        if (reader && mgx)
+            for (const ScreenReader::Phrase& phrase : reader->spokenSince(started))
+                EXPECT_EQ(phrase.text.find("grayed"), std::string::npos) << reader->describe(started);
         ShellOnFakeServer::TearDown();
         // Orca's whole log beside the screenshots, for a person to read.
         if (reader) {
@@ -75,10 +77,10 @@ protected:
     // The shell with the keyboard in its window, once its start is said.
     void startHeardShell()
     {
-        const ScreenReader::Mark started = reader->mark();
+        started = reader->mark();
         ASSERT_NO_FATAL_FAILURE(startShell());
         ASSERT_TRUE(desktop().focus(mgx->frame()));
-        ASSERT_TRUE(reader->waitFor("frame", started, 30000ms)) << reader->describe(started);
+        ASSERT_TRUE(reader->waitFor("frame", started, 30000ms)) << reader->describe(started) << mgx->describe();
         reader->waitForSilence();
     }
 
@@ -117,18 +119,18 @@ protected:
 
     std::unique_ptr<PrivateBus> bus;
     std::unique_ptr<ScreenReader> reader;
+    ScreenReader::Mark started; // before the shell started
 };
 
-// F6 to the ribbon, Shift+F6 back: the page by its title, as a document,
-// and not the nameless widget that holds it ("grayed").
+// F6 to the ribbon, Shift+F6 back: the page by its title, not a nameless
+// widget ("grayed").
 TEST_F(PageSpoken, BackToThePageSaysItsTitle)
 {
     ASSERT_NO_FATAL_FAILURE(startHeardShell());
-    step("F6", {"push button"});
-    const std::string heard = step("shift+F6", {"Accueil"});
-    EXPECT_EQ(heard.find("grayed"), std::string::npos) << heard;
+    step("F6", {"Clients"});
+    step("shift+F6", {"Accueil"});
     // Again, the same.
-    step("F6", {"push button"});
+    step("F6", {"Clients"});
     step("shift+F6", {"Accueil"});
 }
 

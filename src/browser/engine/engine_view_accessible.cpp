@@ -57,12 +57,13 @@ AtkStateSet* viewStates(AtkObject* accessible)
     return set;
 }
 
-// WebKit's accessible class answers with our states (once: every view's
-// accessible is of that class). Only a class of WebKit's own: the toolkit's
-// plain socket is left as it is.
+// The accessible's class answers with our states (once: every view's
+// accessible is of that class: WebKit's own, or with WebKitGTK 2.52 the
+// toolkit's plain socket). Any other object of the class, one that is no
+// view's, keeps its states as they were.
 void answerStates(AtkObject* accessible)
 {
-    if (G_OBJECT_TYPE(accessible) == ATK_TYPE_SOCKET || !ATK_IS_SOCKET(accessible))
+    if (!ATK_IS_SOCKET(accessible))
         return;
     AtkObjectClass* klass = ATK_OBJECT_GET_CLASS(accessible);
     if (klass->ref_state_set == viewStates)
