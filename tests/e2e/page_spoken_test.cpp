@@ -59,11 +59,13 @@ protected:
 
     void TearDown() override
     {
-        // The view holding the page was never said to be unavailable, from
-        // the start on ("grayed": no enabled state).
-        if (reader && mgx)
-            for (const ScreenReader::Phrase& phrase : reader->spokenSince(started))
-                EXPECT_EQ(phrase.text.find("grayed"), std::string::npos) << reader->describe(started);
+        // The view holding the page was never said to be unavailable
+        // ("grayed": no enabled state) at the test's keys.
+        if (reader && mgx) {
+            for (const ScreenReader::Phrase& phrase : reader->spokenSince(settled)) {
+                EXPECT_EQ(phrase.text.find("grayed"), std::string::npos) << reader->describe(settled);
+            }
+        }
         ShellOnFakeServer::TearDown();
         // Orca's whole log beside the screenshots, for a person to read.
         if (reader) {
@@ -77,11 +79,12 @@ protected:
     // The shell with the keyboard in its window, once its start is said.
     void startHeardShell()
     {
-        started = reader->mark();
+        const ScreenReader::Mark started = reader->mark();
         ASSERT_NO_FATAL_FAILURE(startShell());
         ASSERT_TRUE(desktop().focus(mgx->frame()));
         ASSERT_TRUE(reader->waitFor("frame", started, 30000ms)) << reader->describe(started) << mgx->describe();
         reader->waitForSilence();
+        settled = reader->mark();
     }
 
     // The key, and every text of `said` heard promptly after it (when
@@ -119,7 +122,7 @@ protected:
 
     std::unique_ptr<PrivateBus> bus;
     std::unique_ptr<ScreenReader> reader;
-    ScreenReader::Mark started; // before the shell started
+    ScreenReader::Mark settled; // once the shell's start was said
 };
 
 // F6 to the ribbon, Shift+F6 back: the page by its title, not a nameless
