@@ -57,10 +57,10 @@ AtkStateSet* viewStates(AtkObject* accessible)
     return set;
 }
 
-// The accessible's class answers with our states (once: every view's
-// accessible is of that class: WebKit's own, or with WebKitGTK 2.52 the
-// toolkit's plain socket). Any other object of the class, one that is no
-// view's, keeps its states as they were.
+// The accessible's class (WebKit's own socket class, in 2.50 and 2.52)
+// answers with our states; set once, as every view's accessible is of that
+// class. Any other object of the class, one that is no view's, keeps its
+// states as they were.
 void answerStates(AtkObject* accessible)
 {
     if (!ATK_IS_SOCKET(accessible))
