@@ -15,6 +15,7 @@
 #include "navigation_choice.h"
 #include "page_close_events.h"
 #include "page_command_event.h"
+#include "page_news_event.h"
 #include "page_dialogs.h"
 #include "reconnection.h"
 #include "save_dialog.h"
@@ -342,8 +343,10 @@ void ClientHandler::OnLoadStart(const engine::BrowserRef& browser, const engine:
 
 void ClientHandler::OnLoadEnd(const engine::BrowserRef& browser, const engine::Frame& frame, int)
 {
-    if (frame.isMain)
+    if (frame.isMain) {
         Reconnection::instance().loaded(browser, frame.url);
+        m_awayNewsTold.clear();
+    }
     // The status code does not matter: a page with an error status has loaded.
     post([browser, frame](wxWebViewChromium& view) {
         if (!raise(view, wxEVT_WEBVIEW_NAVIGATED, frame.url, frame.name) || !frame.isMain)
@@ -375,6 +378,17 @@ void ClientHandler::OnLoadError(const engine::BrowserRef& browser, const engine:
             failure.localServers = reconnection.localServers();
         }
         browser->ShowPlaceholder(loadFailurePageHtml(failure), frame.url);
+        // Said as the server goes away, not again at each attempt that fails.
+        const wxString news = loadFailureNews(failure);
+        if (!news.empty() && news != m_awayNewsTold) {
+            m_awayNewsTold = news;
+            post([news](wxWebViewChromium& view) {
+                wxCommandEvent event(EVT_PAGE_NEWS, view.GetId());
+                event.SetEventObject(&view);
+                event.SetString(news);
+                view.HandleWindowEvent(event);
+            });
+        }
     }
     post([frame, error, category](wxWebViewChromium& view) {
         raise(view, wxEVT_WEBVIEW_ERROR, frame.url, frame.name, [&](wxWebViewEvent& event) {

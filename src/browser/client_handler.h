@@ -106,6 +106,7 @@ private:
     int m_browserId = 0;
     std::deque<Work> m_queue;
     std::map<int, Page> m_pages; // by browser identifier
+    wxString m_awayNewsTold;     // the server-away news told since the last page loaded
 };
 
 } // namespace mgx

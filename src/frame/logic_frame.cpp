@@ -13,6 +13,8 @@
 #include "frame_keyboard.h"
 #include "globals.h"
 #include "page_command_event.h"
+#include "page_news_event.h"
+#include "screen_reader_news.h"
 #include "page_find.h"
 #include "returning_tabs.h"
 #include "ribbon_hover.h"
@@ -42,6 +44,7 @@ namespace mgx {
 wxBEGIN_EVENT_TABLE(LogicFrame, wxFrame)
     EVT_COMMAND(wxID_ANY, EVT_DOWNLOAD_COMPLETED, LogicFrame::onAfterDownload)
     EVT_COMMAND(wxID_ANY, EVT_PAGE_COMMAND, LogicFrame::onPageCommand)
+    EVT_COMMAND(wxID_ANY, EVT_PAGE_NEWS, LogicFrame::onPageNews)
     EVT_CLOSE(LogicFrame::onClose)
     EVT_MENU(1000, LogicFrame::onQuit)
     EVT_MENU(1001, LogicFrame::onAbout)
@@ -294,6 +297,13 @@ void LogicFrame::onAfterDownload(wxCommandEvent& event)
 void LogicFrame::onPageCommand(wxCommandEvent& event)
 {
     commands_->runPageCommand(event.GetString());
+}
+
+// A tab that is not shown keeps its news: its title tells it when chosen.
+void LogicFrame::onPageNews(wxCommandEvent& event)
+{
+    if (event.GetEventObject() && event.GetEventObject() == currentWebView())
+        tellScreenReaders(this, event.GetString());
 }
 
 // The window's close button, Alt+F4, and the session's end when the desktop

@@ -115,6 +115,7 @@ private:
 
     void onAfterDownload(wxCommandEvent& event);
     void onPageCommand(wxCommandEvent& event);
+    void onPageNews(wxCommandEvent& event);
     void onClose(wxCloseEvent& event);
     // The close button's close: the downloads question, then each page;
     // stays runs when the user keeps the window.

@@ -149,7 +149,8 @@ void ScreenReader::readNew()
             phrases_.push_back({*text, now});
         else if (std::optional<Event> event = receivedEvent(line))
             events_.push_back(std::move(*event));
-        else if (line.find("ORCA: Starting registry") != std::string::npos)
+        else if (line.find("ORCA: Starting registry") != std::string::npos ||
+                 line.find("ORCA: Starting Atspi main event loop") != std::string::npos) // Orca 48
             started_ = true;
         lineStart = end + 1;
     }

@@ -120,4 +120,11 @@ wxString loadFailurePageHtml(const LoadFailure& failure)
            "</style>\n</head>\n<body>\n" + body + script + "</body>\n</html>\n";
 }
 
+wxString loadFailureNews(const LoadFailure& failure)
+{
+    if (failure.reason == Unreachable::No)
+        return wxString();
+    return translate(L"Le serveur est injoignable") + ". " + unreachableWords(failure.reason);
+}
+
 } // namespace mgx

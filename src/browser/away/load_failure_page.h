@@ -39,6 +39,11 @@ wxString unreachableWords(Unreachable reason);
 
 wxString loadFailurePageHtml(const LoadFailure& failure);
 
+// What screen readers are told once as the page of a server that cannot be
+// reached shows: its title and what happened, not the count of seconds.
+// Empty for other failures.
+wxString loadFailureNews(const LoadFailure& failure);
+
 // The page's buttons post these to the shell (engine::Client::OnPlaceholderCommand).
 inline const char* const startServersCommandName = "START_SERVER";
 

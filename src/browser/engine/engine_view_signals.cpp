@@ -307,6 +307,7 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     connectPermissionSignals(view, link);
     returnUnhandledKeysToTheView(view);
     connectScriptDialogs(view, link);
+    exposeViewToScreenReaders(view);
     WebKitFindController* finder = webkit_web_view_get_find_controller(view);
     g_signal_connect(finder, "counted-matches", G_CALLBACK(onCountedMatches), link);
     g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(onFailedToFind), link);

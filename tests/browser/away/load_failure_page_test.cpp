@@ -140,5 +140,27 @@ TEST_F(LoadFailurePage, TranslatedAndRightToLeftInArabic)
     EXPECT_TRUE(has(loadFailurePageHtml(failure), "محاولة جديدة <span id=\"count\">30</span>"));
 }
 
+// What screen readers are told as the page shows: the title and what
+// happened, the same at every attempt (the count is not in it), nothing for
+// a failure that is not the server's absence.
+TEST_F(LoadFailurePage, ItsNewsIsTheTitleAndWhatHappenedWithoutTheCount)
+{
+    LoadFailure failure;
+    failure.url = "http://10.0.0.5:800/";
+    failure.reason = Unreachable::Refused;
+    failure.retrySeconds = 2;
+    const wxString news = loadFailureNews(failure);
+    EXPECT_TRUE(has(news, "Le serveur est injoignable. Le serveur refuse la connexion")) << news;
+    failure.retrySeconds = 4;
+    EXPECT_EQ(loadFailureNews(failure), news);
+    EXPECT_FALSE(news.Contains("4")) << news;
+    failure.reason = Unreachable::TimedOut;
+    EXPECT_TRUE(has(loadFailureNews(failure), "pas répondu à temps"));
+
+    failure.reason = Unreachable::No;
+    failure.engineText = "Erreur de certificat";
+    EXPECT_TRUE(loadFailureNews(failure).empty());
+}
+
 } // namespace
 } // namespace mgx
