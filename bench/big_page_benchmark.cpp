@@ -16,6 +16,7 @@
 #include "process.h"
 #include "server_connection.h"
 #include "tabs.h"
+#include "webview_chromium3.h"
 #include "webview_factory_chromium.h"
 
 #include <wx/webview.h>
@@ -72,7 +73,7 @@ std::string probe(const char* path, const char* what, wxPoint at, wxSize size, c
     const pid_t pid = bench_probe_spawn(path, args, &fd);
     if (pid < 0)
         return std::string();
-    char out[4096];
+    char out[4096] = "";
     int done = 0;
     pumpUntil([&] { return (done = bench_probe_poll(pid, fd, out, sizeof out)) != 0; }, 120000);
     return done > 0 ? std::string(out) : std::string();
@@ -116,9 +117,16 @@ int run(const char* bigUrl, const char* probePath)
         return 1;
     std::fputs(scrolled.c_str(), stdout);
     wxString field;
+    bool answered = false;
+    wxDynamicCast(view, mgx::wxWebViewChromium)->browser()->EvaluateJavaScript(
+        "benchField()", [&](bool ok, const wxString& result) {
+            answered = true;
+            if (ok)
+                field = result;
+        });
+    pumpUntil([&] { return answered; }, 10000);
     int fx = 0, fy = 0, fw = 0, fh = 0;
-    if (!view->RunScript("benchField()", &field) ||
-        std::sscanf(field.utf8_str(), "%d %d %d %d", &fx, &fy, &fw, &fh) != 4) {
+    if (std::sscanf(field.utf8_str(), "%d %d %d %d", &fx, &fy, &fw, &fh) != 4) {
         std::fprintf(stderr, "bench_bigpage: the page has no field in view\n");
         return 1;
     }

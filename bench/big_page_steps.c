@@ -19,6 +19,7 @@ static double requested_at;
 static int status = 1;
 static pid_t probe_pid;
 static int probe_fd;
+static char probe_out[4096];
 static int step; /* 0 loading, 1 scrolling, 2 typing */
 
 static double now_ms(void)
@@ -44,6 +45,7 @@ static void run_probe(const char* what, int x, int y, int w, int h, const char* 
     snprintf(ws, sizeof ws, "%d", w);
     snprintf(hs, sizeof hs, "%d", h);
     const char* args[] = {what, xs, ys, ws, hs, count, NULL};
+    probe_out[0] = '\0';
     probe_pid = bench_probe_spawn(probe_path, args, &probe_fd);
     if (probe_pid < 0) {
         fail("the screen probe did not start");
@@ -95,11 +97,10 @@ static void on_field(GObject* source, GAsyncResult* result, gpointer data)
 static gboolean watch_probe(gpointer data)
 {
     (void)data;
-    char out[4096];
-    const int done = bench_probe_poll(probe_pid, probe_fd, out, sizeof out);
+    const int done = bench_probe_poll(probe_pid, probe_fd, probe_out, sizeof probe_out);
     if (done == 0)
         return G_SOURCE_CONTINUE;
-    fputs(out, stdout);
+    fputs(probe_out, stdout);
     fflush(stdout);
     if (done < 0) {
         fail("the screen probe failed");

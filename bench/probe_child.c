@@ -32,22 +32,33 @@ pid_t bench_probe_spawn(const char* probe, const char* const* args, int* fd)
         close(fds[0]);
         return -1;
     }
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
     *fd = fds[0];
     return pid;
 }
 
 int bench_probe_poll(pid_t pid, int fd, char* out, size_t cap)
 {
-    int status = 0;
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == 0 || (done < 0 && errno == EINTR))
-        return 0;
-    /* Its few lines fit in the pipe: all of them are there now. */
-    size_t used = 0;
-    ssize_t n;
-    while (used + 1 < cap && (n = read(fd, out + used, cap - 1 - used)) > 0)
-        used += (size_t)n;
+    /* The end of its output tells that it has ended: a toolkit's own
+     * SIGCHLD handler may reap it before waitpid here sees it. */
+    size_t used = strlen(out);
+    for (;;) {
+        const ssize_t n = read(fd, out + used, cap - 1 - used);
+        if (n > 0 && used + (size_t)n + 1 < cap) {
+            used += (size_t)n;
+            out[used] = '\0';
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return 0;
+        break;
+    }
     out[used] = '\0';
     close(fd);
-    return done == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : -1;
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, 0);
+    if (done == pid)
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : -1;
+    /* Reaped elsewhere: it wrote its lines only when it measured. */
+    return used > 0 ? 1 : -1;
 }

@@ -14,7 +14,8 @@ extern "C" {
 pid_t bench_probe_spawn(const char* probe, const char* const* args, int* fd);
 
 /* 0 while it runs; once it has ended, its output (at most CAP - 1 bytes,
- * NUL-terminated) in OUT, and 1 when it exited with 0, -1 otherwise. */
+ * NUL-terminated) in OUT, and 1 when it exited with 0, -1 otherwise. OUT
+ * holds "" before the first call and gathers the output between calls. */
 int bench_probe_poll(pid_t pid, int fd, char* out, size_t cap);
 
 #ifdef __cplusplus
