@@ -19,7 +19,10 @@
 #include "webview_chromium3.h"
 #include "webview_factory_chromium.h"
 
+#include <wx/evtloop.h>
 #include <wx/webview.h>
+
+#include <glib-unix.h>
 
 #include <cstdio>
 #include <cstring>
@@ -63,20 +66,38 @@ bool prepare(const wxString& install)
     return mgx::startEngine();
 }
 
-// Runs the probe while the window goes on drawing; its lines, or "" when it failed.
+// Runs the probe while the window goes on drawing; its lines, or "" when it
+// failed. The loop wakes for the probe's output alone: a timer polling it
+// would keep the toolkit's idle processing running, which the program does
+// not do while nothing happens.
 std::string probe(const char* path, const char* what, wxPoint at, wxSize size, const char* count)
 {
     const std::string x = std::to_string(at.x), y = std::to_string(at.y), w = std::to_string(size.x),
                       h = std::to_string(size.y);
     const char* args[] = {what, x.c_str(), y.c_str(), w.c_str(), h.c_str(), count, nullptr};
-    int fd = -1;
-    const pid_t pid = bench_probe_spawn(path, args, &fd);
-    if (pid < 0)
+    struct Watch {
+        pid_t pid;
+        int fd;
+        char out[4096] = "";
+        int done = 0;
+        wxEventLoop loop;
+    } watch;
+    watch.pid = bench_probe_spawn(path, args, &watch.fd);
+    if (watch.pid < 0)
         return std::string();
-    char out[4096] = "";
-    int done = 0;
-    pumpUntil([&] { return (done = bench_probe_poll(pid, fd, out, sizeof out)) != 0; }, 120000);
-    return done > 0 ? std::string(out) : std::string();
+    g_unix_fd_add(
+        watch.fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+        [](gint, GIOCondition, gpointer data) -> gboolean {
+            auto* watch = static_cast<Watch*>(data);
+            watch->done = bench_probe_poll(watch->pid, watch->fd, watch->out, sizeof watch->out);
+            if (watch->done == 0)
+                return G_SOURCE_CONTINUE;
+            watch->loop.Exit();
+            return G_SOURCE_REMOVE;
+        },
+        &watch);
+    watch.loop.Run();
+    return watch.done > 0 ? std::string(watch.out) : std::string();
 }
 
 int run(const char* bigUrl, const char* probePath)

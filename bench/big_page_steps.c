@@ -2,6 +2,7 @@
 
 #include "probe_child.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <stdio.h>
@@ -35,7 +36,7 @@ static void fail(const char* what)
     gtk_main_quit();
 }
 
-static gboolean watch_probe(gpointer data);
+static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data);
 
 static void run_probe(const char* what, int x, int y, int w, int h, const char* count)
 {
@@ -51,7 +52,8 @@ static void run_probe(const char* what, int x, int y, int w, int h, const char* 
         fail("the screen probe did not start");
         return;
     }
-    g_timeout_add(1, watch_probe, NULL);
+    /* Woken by its output alone, as the program's side is. */
+    g_unix_fd_add(probe_fd, G_IO_IN | G_IO_HUP | G_IO_ERR, watch_probe, NULL);
 }
 
 /* The view's rectangle on the screen. */
@@ -94,8 +96,10 @@ static void on_field(GObject* source, GAsyncResult* result, gpointer data)
     run_probe("type", vx + fx, vy + fy, fw, fh, keys_typed);
 }
 
-static gboolean watch_probe(gpointer data)
+static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data)
 {
+    (void)fd;
+    (void)condition;
     (void)data;
     const int done = bench_probe_poll(probe_pid, probe_fd, probe_out, sizeof probe_out);
     if (done == 0)
