@@ -387,9 +387,10 @@ if any(warm.values()):
 if any(cold.values()):
     print(step_line("program, cold", cold))
 
-# The profile of start-up, which no run's load changes: kept beside this file.
-profile = os.path.join(os.path.dirname(os.path.abspath(__file__)), "startup_profile.md")
-if os.path.exists(profile):
-    print()
-    with open(profile) as f:
-        print(f.read().rstrip())
+# The profiles, which no run's load changes: kept beside this file.
+for name in ("startup_profile.md", "big_page_profile.md"):
+    profile = os.path.join(os.path.dirname(os.path.abspath(__file__)), name)
+    if os.path.exists(profile):
+        print()
+        with open(profile) as f:
+            print(f.read().rstrip())

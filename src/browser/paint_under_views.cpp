@@ -26,21 +26,27 @@ std::vector<wxWindow*>& pageViews()
     return views;
 }
 
-// VIEW's rectangle in WINDOW's client coordinates when WINDOW holds it (or
-// is it) and it is on screen; an empty one otherwise. Summed from the
-// windows' positions: asking the screen would cost the X server a round
-// trip on every paint.
+// VIEW's rectangle in WINDOW's coordinates (those of its update region,
+// which start at its border, the client area's at a top-level window) when
+// WINDOW holds it (or is it) and it is on screen; an empty one otherwise.
+// Summed from the windows' positions: asking the screen would cost the X
+// server a round trip on every paint.
 wxRect viewIn(const wxWindow* window, wxWindow* view)
 {
     if (!view->IsShownOnScreen())
         return wxRect();
     wxPoint at;
-    for (const wxWindow* w = view; w; w = w->GetParent()) {
+    for (const wxWindow* w = view; w;) {
         if (w == window)
             return wxRect(at, view->GetSize());
         if (w->IsTopLevel())
             break;
-        at += w->GetPosition();
+        at += w->GetPosition(); // in the parent's client area
+        w = w->GetParent();
+        if (w && !w->IsTopLevel()) {
+            const wxSize border = (w->GetSize() - w->GetClientSize()) / 2;
+            at += wxPoint(border.x, border.y);
+        }
     }
     return wxRect();
 }
