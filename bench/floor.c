@@ -20,8 +20,19 @@
  *                                   cycles DONE SHELL_KB ENGINE_KB HEAP_KB
  *                                   SHELL_PRIVATE_KB ENGINE_PRIVATE_KB"
  *                                   as bench_tabs does
+ *   bench_floor --big BIG PROBE URL once URL has loaded, asks for the page
+ *                                   BIG in the same view and writes "load
+ *                                   MS" (the request to the load's end);
+ *                                   then runs PROBE (bench_screen_probe) to
+ *                                   scroll to its end and to type into its
+ *                                   last field, and writes what it writes
+ *   --sandbox (first)               runs the pages in WebKit's sandbox, as
+ *                                   the program does where bubblewrap works
  */
 #include "process_memory.h"
+
+#include "big_page_steps.h"
+#include "probe_child.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -50,6 +61,8 @@ static int views;
 static int status = 1;
 static int traced;
 static int hold;
+static const char* big_url;
+static const char* probe_path;
 
 /* After the loads the engine settles (its caches, the page's scripts); the
  * shell's side waits as long. */
@@ -119,6 +132,10 @@ static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer
     if (!traced) {
         traced = 1;
         trace("loaded");
+        if (big_url) {
+            bench_big_page_start(view, big_url, probe_path);
+            return;
+        }
     }
     if (cycles >= 0) {
         if (view == WEBKIT_WEB_VIEW(cycled)) {
@@ -133,6 +150,8 @@ static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer
             g_idle_add(next_cycle, NULL);
         return;
     }
+    if (big_url)
+        return;
     if (count_total == 0) {
         status = 0;
         if (!hold)
@@ -164,6 +183,8 @@ static void open_view(void)
                                                 : webkit_web_view_new();
     if (!first_view)
         first_view = view;
+    if (big_url)
+        gtk_widget_set_size_request(view, BENCH_VIEW_WIDTH, BENCH_VIEW_HEIGHT);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), NULL);
     g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), NULL);
     gtk_widget_show(view);
@@ -179,6 +200,11 @@ int main(int argc, char** argv)
 {
     trace("main");
     int arg = 1;
+    if (arg + 1 < argc && strcmp(argv[arg], "--sandbox") == 0) {
+        /* As the program: on the context, before its first web process. */
+        webkit_web_context_set_sandbox_enabled(webkit_web_context_get_default(), TRUE);
+        ++arg;
+    }
     if (arg + 1 < argc && strcmp(argv[arg], "--hold") == 0) {
         hold = 1;
         ++arg;
@@ -192,8 +218,13 @@ int main(int argc, char** argv)
         cycles = atoi(argv[arg + 1]);
         arg += 2;
     }
+    if (arg + 3 < argc && strcmp(argv[arg], "--big") == 0) {
+        big_url = argv[arg + 1];
+        probe_path = argv[arg + 2];
+        arg += 3;
+    }
     if (arg + 1 != argc) {
-        fprintf(stderr, "usage: bench_floor [--hold | --pss N,N... | --cycles N] URL\n");
+        fprintf(stderr, "usage: bench_floor [--sandbox] [--hold | --pss N,N... | --cycles N | --big BIG PROBE] URL\n");
         return 2;
     }
     url = argv[arg];
@@ -201,7 +232,8 @@ int main(int argc, char** argv)
     trace("toolkit");
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 1024, 630);
+    if (!big_url)
+        gtk_window_set_default_size(GTK_WINDOW(window), 1024, 630);
     notebook = gtk_notebook_new();
     gtk_container_add(GTK_CONTAINER(window), notebook);
     open_view();
@@ -210,5 +242,5 @@ int main(int argc, char** argv)
     trace("shown");
 
     gtk_main();
-    return status;
+    return big_url ? bench_big_page_status() : status;
 }

@@ -97,6 +97,17 @@ rows.append(("1", "Start-up to first page, stack up (exec to first `wxEVT_WEBVIE
              f"{fmt(f1)} (bare GTK + WebKitGTK view)", ratio(m1, f1), "<= 0.90x floor",
              verdict(None if m1 is None or f1 is None else m1 <= 0.9 * f1)))
 
+# 1s: the same start-ups beside the floor with WebKit's sandbox on, as the
+# program runs its pages (measured in the same rounds).
+floor_sandbox = steps("floor_sandbox.txt")
+fs1 = median(floor_sandbox["loaded"])
+if fs1 is not None:
+    rows.append(("1s", "Start-up to first page, stack up, beside the floor with WebKit's sandbox on (as the program "
+                 "runs its pages)", fmt(m1), f"{fmt(fs1)} (bare view, sandbox on)", ratio(m1, fs1),
+                 "<= 1.0x sandboxed floor", verdict(None if m1 is None else m1 <= fs1)))
+    rows.append(("1s", "Start-up to first page: the sandboxed floor beside the bare one (what the sandbox costs)",
+                 fmt(fs1), fmt(f1), ratio(fs1, f1), "", ""))
+
 
 def span(data, start, end):
     """Median over the runs of end - start (start None: from exec)."""
@@ -282,7 +293,7 @@ rows.append(("8", "PSS at the first page, stack up, one tab: the program and the
              f"{fmt(fp, 'MB')} (floor, {fmt(median(floor['processes']), '', 0).strip()} processes)",
              ratio(mpss, fp), "<= 1.0x floor", verdict(None if mpss is None or fp is None else mpss <= fp)))
 
-# 9: memory over repeated work, after a warm-up: growth per hundred (per
+# 10: memory over repeated work, after a warm-up: growth per hundred (per
 # thousand navigations), the least-squares slope over each round's samples,
 # the median of the rounds. PSS moves with what other programs mapping the
 # same libraries do and with the engine's caches; private memory less, the
@@ -315,7 +326,7 @@ def median_slope(rounds, column, per):
 
 
 def growth_rows():
-    """The rows of 9, in a function of their own: its names stay in it."""
+    """The rows of 10, in a function of their own: its names stay in it."""
     grown, grown_floor = growth("growth.txt"), growth("growth_floor.txt")
     for kind, per, what in (("cycles", 100, "tab cycles (Ctrl+N, the start page loaded, Ctrl+W), after 100"),
                             ("ribbons", 100, "`menu.xml` replacements (the page's links, downloaded by the engine), "
@@ -331,17 +342,55 @@ def growth_rows():
         def base(value):
             return fmt(value, "MB", 2) + bare if floor_samples else "none"
 
-        rows.append(("9", f"Shell's PSS growth {unit} {what}; {done} measured, {len(samples)} round{'s' if len(samples) != 1 else ''}", fmt(shell_mb, "MB", 2), base(floor[0]),
+        rows.append(("10", f"Shell's PSS growth {unit} {what}; {done} measured, {len(samples)} round{'s' if len(samples) != 1 else ''}", fmt(shell_mb, "MB", 2), base(floor[0]),
                      "", "< 1 MB", verdict(None if shell_mb is None else shell_mb < 1)))
-        rows.append(("9", f"Its private memory; its heap in use (`mallinfo2`, its mapped blocks too), growth {unit} of the same",
+        rows.append(("10", f"Its private memory; its heap in use (`mallinfo2`, its mapped blocks too), growth {unit} of the same",
                      f"{fmt(shell_private, 'MB', 2)}; {fmt(heap, 'MB', 2)}",
                      f"{fmt(floor[3], 'MB', 2)}; {fmt(floor[2], 'MB', 2)}" if floor_samples else "none", "", "", ""))
-        rows.append(("9", f"The engine's processes' PSS growth {unit} of the same (private: "
+        rows.append(("10", f"The engine's processes' PSS growth {unit} of the same (private: "
                      f"{fmt(engine_private, 'MB', 2)})", fmt(engine_mb, "MB", 2), base(floor[1]), "", "< 1 MB",
                      verdict(None if engine_mb is None else engine_mb < 1)))
 
 
 growth_rows()
+
+# 11: the big page, 20 000 rows with a field each: load, scroll, a key.
+def big(name):
+    """{measure: [ms]} from "RUN MEASURE MS" lines; keys of every run pooled."""
+    out = defaultdict(list)
+    for words in lines(name):
+        if len(words) == 3 and words[1] in ("load", "scroll", "key"):
+            out[words[1]].append(float(words[2]))
+    return out
+
+
+def percentile(values, share):
+    if not values:
+        return None
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
+
+
+big_p, big_f, big_s = big("big_program.txt"), big("big_floor.txt"), big("big_floor_sandbox.txt")
+big_size = next((f"{words[2]}x{words[3]}" for words in lines("big_program.txt") if len(words) == 4
+                 and words[1] == "view"), "n/a")
+if big_p or big_f:
+    for key, label, pick, digits in (
+            ("load", "Big page (20 000 table rows with a field each, 2.6 MB): its request in a tab whose start page "
+             "is up to the load's end", median, 0),
+            ("scroll", f"Big page: End pressed (XTest) to its end on the screen (view {big_size}, the screen "
+             "read back)", median, 1),
+            ("key", "Big page: a letter typed in its last field (XTest) to the field's pixels changed (median of "
+             f"{len(big_p['key'])} keys)", median, 1),
+            ("key", "Big page: the same keys, 90th percentile", lambda v: percentile(v, 0.9), 1)):
+        p, f, sb = pick(big_p[key]), pick(big_f[key]), pick(big_s[key])
+        target = "<= 1.02x floor" if pick is median else ""
+        worst = max((p / b for b in (f, sb) if p is not None and b), default=None)
+        rows.append(("11", label, fmt(p, digits=digits),
+                     f"{fmt(f, digits=digits)} (bare floor); {fmt(sb, digits=digits)} (sandboxed floor)",
+                     f"{ratio(p, f)}; {ratio(p, sb)}", target,
+                     verdict(None if worst is None else worst <= 1.02) if target else ""))
+
 
 # The table.
 cores = os.cpu_count()
@@ -392,21 +441,18 @@ print("Start-up steps, median ms after exec (`MGX_TRACE_STARTUP=1`):")
 print()
 if any(floor.values()):
     print(step_line("floor", floor))
+if any(floor_sandbox.values()):
+    print(step_line("floor, sandbox on", floor_sandbox))
 if any(warm.values()):
     print(step_line("program, stack up", warm))
 if any(cold.values()):
     print(step_line("program, cold", cold))
 
-# The profile of start-up, which no run's load changes: kept beside this file.
-profile = os.path.join(os.path.dirname(os.path.abspath(__file__)), "startup_profile.md")
-if os.path.exists(profile):
-    print()
-    with open(profile) as f:
-        print(f.read().rstrip())
-
-# Where memory goes over a day (rows 9), profiled once: kept beside this file.
-growth_profile = os.path.join(os.path.dirname(os.path.abspath(__file__)), "growth_profile.md")
-if os.path.exists(growth_profile):
-    print()
-    with open(growth_profile) as f:
-        print(f.read().rstrip())
+# The profiles, which no run's load changes: kept beside this file (memory
+# over a day, rows 10, profiled once).
+for name in ("startup_profile.md", "big_page_profile.md", "growth_profile.md"):
+    profile = os.path.join(os.path.dirname(os.path.abspath(__file__)), name)
+    if os.path.exists(profile):
+        print()
+        with open(profile) as f:
+            print(f.read().rstrip())

@@ -1,6 +1,7 @@
 #include "webview_chromium3.h"
 
 #include "client_handler.h"
+#include "paint_under_views.h"
 #include "pdf_print_client.h"
 #include "zoom_levels.h"
 
@@ -28,6 +29,8 @@ wxWebViewChromium::wxWebViewChromium(wxWindow* parent, wxWindowID id, const wxSt
 
 wxWebViewChromium::~wxWebViewChromium()
 {
+    if (m_browserWindow)
+        unregisterPageView(m_browserWindow);
     // The handler may outlive the view while the engine closes the browser.
     if (m_clientHandler)
         m_clientHandler->setView(nullptr);
@@ -38,6 +41,9 @@ bool wxWebViewChromium::createControl(wxWindow* parent, wxWindowID id, const wxP
 {
     if (!wxControl::Create(parent, id, pos, size, style, wxDefaultValidator, name))
         return false;
+    // The page's view covers the control whole: erasing under it on each of
+    // the page's redraws would only cost the theme's colour lookups.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_history = NavigationHistory();
     m_zoom = wxWEBVIEW_ZOOM_MEDIUM;
     m_clientHandler = std::make_shared<ClientHandler>();
@@ -106,6 +112,7 @@ void wxWebViewChromium::showBrowser(const engine::BrowserRef& browser)
     if (!widget || m_browserWindow)
         return;
     m_browserWindow = new wxNativeWindow(this, wxID_ANY, widget);
+    registerPageView(m_browserWindow);
     Layout();
     if (m_focusWanted)
         gtk_widget_grab_focus(widget);
@@ -127,6 +134,7 @@ void wxWebViewChromium::SetFocus()
 void wxWebViewChromium::browserClosed()
 {
     if (m_browserWindow) {
+        unregisterPageView(m_browserWindow);
         m_browserWindow->Destroy();
         m_browserWindow = nullptr;
     }

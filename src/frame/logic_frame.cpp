@@ -85,6 +85,9 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<
 
     centrePane = wxAuiPaneInfo().CaptionVisible(false).Centre().MaximizeButton(true).CloseButton(false).Maximize();
     auiManager.SetManagedWindow(this);
+    // The docking manager paints the whole client area itself: erasing it
+    // first, on each of a page's redraws below, only cost the theme's lookups.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     auiManager.SetFlags(wxAUI_MGR_DEFAULT);
 
     contentPanel = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel");

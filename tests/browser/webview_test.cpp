@@ -7,6 +7,7 @@
 #include "webview_chromium3.h"
 #include "webview_factory_chromium.h"
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 
 #include <cmath>
@@ -326,6 +327,34 @@ TEST_F(WebViewTest, BrowserFillsTheViewAndFollowsItsSize)
     EXPECT_LT(resized.x, client.x);
     const wxString expected = wxString::Format("%dx%d", resized.x, resized.y);
     EXPECT_TRUE(pumpUntil([&] { return pageSize() == expected; })) << pageSize() << " in " << expected;
+}
+
+// GTK asks the windows holding a view to paint under it on each of the
+// page's redraws; what the shown view covers whole is left out, anything
+// else (here the control's border) still painted.
+TEST_F(WebViewTest, PaintsUnderTheShownViewAreLeftOutAndOthersGo)
+{
+    ASSERT_TRUE(load("/a.html"));
+    int paints = 0;
+    view->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(view);
+        ++paints;
+    });
+    auto paintsFor = [&](const wxRect& area) {
+        pumpFor(200);
+        paints = 0;
+        view->RefreshRect(area, false);
+        view->Update();
+        pumpFor(200);
+        return paints;
+    };
+    const wxSize size = view->GetSize();
+    const wxSize client = view->GetClientSize();
+    ASSERT_GT(client.x, 40);
+    EXPECT_EQ(paintsFor(wxRect(10, 10, 20, 20)), 0);
+    EXPECT_EQ(paintsFor(wxRect(wxPoint(2, 2), client - wxSize(4, 4))), 0);
+    if (size != client)
+        EXPECT_GT(paintsFor(wxRect(wxPoint(-5, -5), size + wxSize(10, 10))), 0);
 }
 
 TEST_F(WebViewTest, IsKnownToTheToolkitAsWxWebViewChromium)
