@@ -69,6 +69,11 @@ static int tree(pid_t root, pid_t* out, int capacity)
     return found;
 }
 
+long bench_process_pss_kb(pid_t pid)
+{
+    return pss_kb(pid);
+}
+
 long bench_tree_pss_kb(pid_t root)
 {
     pid_t members[4096];

@@ -13,6 +13,9 @@ extern "C" {
 /* Kilobytes; the processes that vanish while being read count for nothing. */
 long bench_tree_pss_kb(pid_t root);
 
+/* Kilobytes of that one process. */
+long bench_process_pss_kb(pid_t pid);
+
 /* One line per process of the tree: pid, name, PSS. */
 void bench_tree_report(pid_t root, FILE* out);
 

@@ -282,6 +282,47 @@ rows.append(("8", "PSS at the first page, stack up, one tab: the program and the
              f"{fmt(fp, 'MB')} (floor, {fmt(median(floor['processes']), '', 0).strip()} processes)",
              ratio(mpss, fp), "<= 1.0x floor", verdict(None if mpss is None or fp is None else mpss <= fp)))
 
+# 8b, 8c, 9: the first page's memory by process, GDK's OpenGL probe, the
+# first text field.
+def mb(values):
+    m = median(values)
+    return m / 1024.0 if m is not None else None
+
+
+if warm["pss-ui-kb"] and floor["pss-ui-kb"]:
+    ui, fui = mb(warm["pss-ui-kb"]), mb(floor["pss-ui-kb"])
+    rest = mb([t - u for t, u in zip(warm["pss-kb"], warm["pss-ui-kb"])])
+    frest = mb([t - u for t, u in zip(floor["pss-kb"], floor["pss-ui-kb"])])
+    rows.append(("8a", "PSS at the first page, by process: the UI process (the program; the floor's own); the "
+                 "engine's other processes", f"{fmt(ui, 'MB')}; {fmt(rest, 'MB')}", f"{fmt(fui, 'MB')}; "
+                 f"{fmt(frest, 'MB')}", f"{ratio(ui, fui)}; {ratio(rest, frest)}", "", ""))
+warm_gl, floor_gl = steps("warm_gl_off.txt"), steps("floor_gl_off.txt")
+if warm_gl["pss-kb"]:
+    g, fg = mb(warm_gl["pss-kb"]), mb(floor_gl["pss-kb"])
+    gui_gl, fgui_gl = mb(warm_gl["pss-ui-kb"]), mb(floor_gl["pss-ui-kb"])
+    rows.append(("8b", "PSS at the first page with GDK's OpenGL off (`GDK_GL=disable`): all processes; the UI "
+                 "process", f"{fmt(g, 'MB')}; {fmt(gui_gl, 'MB')}",
+                 f"{fmt(fg, 'MB')}; {fmt(fgui_gl, 'MB')} (floor, GDK's OpenGL off too)",
+                 f"{ratio(g, fg)}; {ratio(gui_gl, fgui_gl)}", "", ""))
+    rows.append(("8b", "Start-up to first page with GDK's OpenGL off", fmt(median(warm_gl["loaded"])),
+                 f"{fmt(median(floor_gl['loaded']))} (floor, GDK's OpenGL off too)",
+                 ratio(median(warm_gl["loaded"]), median(floor_gl["loaded"])), "", ""))
+field = defaultdict(lambda: defaultdict(list))
+for words in lines("first_field.txt"):
+    if len(words) == 4:
+        field[words[1]][words[2]].append(float(words[3]))
+if field["thread"]["stall"]:
+    st, sg = median(field["thread"]["stall"]), median(field["gui"]["stall"])
+    rows.append(("9", "First text field: longest stall of the GUI thread from the click on a field of the start "
+                 "page through typing \"clinet satisfait \" (25 ms a key) until the spell checker is on (widest gap "
+                 f"between 1 ms timer ticks; {len(field['thread']['stall'])} runs, a process each)", fmt(st, digits=1),
+                 f"{fmt(sg, digits=1)} (the dictionary read on the GUI thread at the click)", ratio(st, sg),
+                 "", ""))
+    rows.append(("9", "First text field: slowest of those stalls; click to the spell checker on (median)",
+                 f"{fmt(max(field['thread']['stall']), digits=1)}; {fmt(median(field['thread']['ready']))}",
+                 f"{fmt(max(field['gui']['stall']) if field['gui']['stall'] else None, digits=1)}; "
+                 f"{fmt(median(field['gui']['ready']))}", "", "", ""))
+
 # The table.
 cores = os.cpu_count()
 memory = ""
@@ -323,7 +364,7 @@ print()
 
 
 def step_line(name, data):
-    order = sorted((s for s in data if s not in ("pss-kb", "processes")), key=lambda s: median(data[s]))
+    order = sorted((s for s in data if s != "processes" and not s.startswith("pss-")), key=lambda s: median(data[s]))
     return f"- {name}: " + ", ".join(f"{s} {median(data[s]):.0f}" for s in order)
 
 
