@@ -296,17 +296,18 @@ if warm["pss-ui-kb"] and floor["pss-ui-kb"]:
     rows.append(("8a", "PSS at the first page, by process: the UI process (the program; the floor's own); the "
                  "engine's other processes", f"{fmt(ui, 'MB')}; {fmt(rest, 'MB')}", f"{fmt(fui, 'MB')}; "
                  f"{fmt(frest, 'MB')}", f"{ratio(ui, fui)}; {ratio(rest, frest)}", "", ""))
-warm_gl, floor_gl = steps("warm_gl_off.txt"), steps("floor_gl_off.txt")
-if warm_gl["pss-kb"]:
-    g, fg = mb(warm_gl["pss-kb"]), mb(floor_gl["pss-kb"])
-    gui_gl, fgui_gl = mb(warm_gl["pss-ui-kb"]), mb(floor_gl["pss-ui-kb"])
-    rows.append(("8b", "PSS at the first page with GDK's OpenGL off (`GDK_GL=disable`): all processes; the UI "
-                 "process", f"{fmt(g, 'MB')}; {fmt(gui_gl, 'MB')}",
-                 f"{fmt(fg, 'MB')}; {fmt(fgui_gl, 'MB')} (floor, GDK's OpenGL off too)",
-                 f"{ratio(g, fg)}; {ratio(gui_gl, fgui_gl)}", "", ""))
-    rows.append(("8b", "Start-up to first page with GDK's OpenGL off", fmt(median(warm_gl["loaded"])),
-                 f"{fmt(median(floor_gl['loaded']))} (floor, GDK's OpenGL off too)",
-                 ratio(median(warm_gl["loaded"]), median(floor_gl["loaded"])), "", ""))
+for name, what in (("warm", "the program"), ("floor", "the floor")):
+    off, on = steps(f"{name}_gl_off.txt"), steps(f"{name}_gl_on.txt")
+    if not off["pss-kb"]:
+        continue
+    t_off, t_on, u_off, u_on = mb(off["pss-kb"]), mb(on["pss-kb"]), mb(off["pss-ui-kb"]), mb(on["pss-ui-kb"])
+    rows.append(("8b", f"PSS at the first page with GDK's OpenGL off (`GDK_GL=disable`), {what}: all processes; "
+                 "its UI process", f"{fmt(t_off, 'MB')}; {fmt(u_off, 'MB')}",
+                 f"{fmt(t_on, 'MB')}; {fmt(u_on, 'MB')} (GDK's OpenGL as it is, the same rounds)",
+                 f"{ratio(t_off, t_on)}; {ratio(u_off, u_on)}", "", ""))
+    rows.append(("8b", f"Start-up to first page with GDK's OpenGL off, {what}", fmt(median(off["loaded"])),
+                 f"{fmt(median(on['loaded']))} (GDK's OpenGL as it is)",
+                 ratio(median(off["loaded"]), median(on["loaded"])), "", ""))
 field = defaultdict(lambda: defaultdict(list))
 for words in lines("first_field.txt"):
     if len(words) == 4:
