@@ -8,7 +8,8 @@
 // takes the keyboard, are then given on a thread of their own, and the
 // checker is turned on from the GUI thread once they are read: the GUI thread
 // never holds still for the dictionary. While that thread runs the checker
-// is off, so nothing of the engine reads the dictionaries it is filling.
+// is off, so nothing of the engine reads the dictionaries it is filling; the
+// words typed meanwhile are checked once it is on.
 
 #include "engine_private.h"
 
@@ -27,6 +28,8 @@ struct Spelling {
     // Bumped when a load's result is no longer wanted (shutdown, languages
     // set directly meanwhile).
     unsigned generation = 0;
+    // The view whose field took the keyboard (a weak pointer).
+    WebKitWebView* typingIn = nullptr;
 };
 
 Spelling& spelling()
@@ -55,6 +58,19 @@ void joinLoader()
     ++s.generation;
 }
 
+// What was typed before the checker came on is checked when its field
+// takes the keyboard again; the field being typed in is checked now, by
+// turning its checking off and back as it was.
+const char* const recheckScript =
+    "(function () {"
+    "  var d = document, a = d.activeElement;"
+    "  while (a && a.contentDocument) { d = a.contentDocument; a = d.activeElement; }"
+    "  if (!a || !(a.isContentEditable || a.localName === 'textarea' || a.localName === 'input')) return;"
+    "  var had = a.hasAttribute('spellcheck'), was = a.getAttribute('spellcheck');"
+    "  a.setAttribute('spellcheck', 'false');"
+    "  if (had) a.setAttribute('spellcheck', was); else a.removeAttribute('spellcheck');"
+    "})();";
+
 gboolean onLoaded(gpointer data)
 {
     Spelling& s = spelling();
@@ -65,6 +81,12 @@ gboolean onLoaded(gpointer data)
     s.loader = nullptr;
     if (WebKitWebContext* context = detail::state().context)
         webkit_web_context_set_spell_checking_enabled(context, TRUE);
+    if (s.typingIn) {
+        webkit_web_view_evaluate_javascript(s.typingIn, recheckScript, -1, detail::scriptWorld, nullptr, nullptr,
+                                            nullptr, nullptr);
+        g_object_remove_weak_pointer(G_OBJECT(s.typingIn), reinterpret_cast<gpointer*>(&s.typingIn));
+        s.typingIn = nullptr;
+    }
     return G_SOURCE_REMOVE;
 }
 
@@ -82,11 +104,13 @@ gpointer loadLanguages(gpointer data)
 
 namespace detail {
 
-void fieldTookKeyboard()
+void fieldTookKeyboard(WebKitWebView* view)
 {
     Spelling& s = spelling();
     if (!s.waiting || s.loader || !state().context)
         return;
+    s.typingIn = view;
+    g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&s.typingIn));
     s.loading = std::move(*s.waiting);
     s.waiting.reset();
     s.loader = g_thread_new("mgx-spelling", loadLanguages, GUINT_TO_POINTER(s.generation));

@@ -236,9 +236,11 @@ void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 G_GNUC_END_IGNORE_DEPRECATIONS
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-void onEditingMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer)
+void onEditingMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data)
 {
-    fieldTookKeyboard();
+    Link* link = static_cast<Link*>(data);
+    if (!link->browser->IsClosed())
+        fieldTookKeyboard(webView(*link->browser));
 }
 G_GNUC_END_IGNORE_DEPRECATIONS
 
@@ -328,7 +330,7 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     g_signal_connect(contentManager, "script-message-received::mgxReload", G_CALLBACK(onReloadMessage), link);
     g_signal_connect(contentManager, "script-message-received::mgxCommand", G_CALLBACK(onCommandMessage), link);
     g_signal_connect(view, "print", G_CALLBACK(onPrint), link);
-    g_signal_connect(contentManager, "script-message-received::mgxEditing", G_CALLBACK(onEditingMessage), nullptr);
+    g_signal_connect(contentManager, "script-message-received::mgxEditing", G_CALLBACK(onEditingMessage), link);
     return browser;
 }
 

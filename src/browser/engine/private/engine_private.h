@@ -136,7 +136,7 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
 // A page's text field or editable area took the keyboard: the languages of
 // setSpellCheckingLanguagesWhenNeeded, if still waiting, are given now
 // (engine_spelling.cpp).
-void fieldTookKeyboard();
+void fieldTookKeyboard(WebKitWebView* view);
 // Waits for a dictionary being read, before the context goes.
 void stopSpelling();
 
