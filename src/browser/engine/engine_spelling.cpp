@@ -47,6 +47,16 @@ std::vector<const gchar*> nullTerminated(const std::vector<std::string>& languag
     return list;
 }
 
+void watchTypingIn(WebKitWebView* view)
+{
+    Spelling& s = spelling();
+    if (s.typingIn)
+        g_object_remove_weak_pointer(G_OBJECT(s.typingIn), reinterpret_cast<gpointer*>(&s.typingIn));
+    s.typingIn = view;
+    if (view)
+        g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&s.typingIn));
+}
+
 // Joins the loading thread, if any; its result then stands as it is, off.
 void joinLoader()
 {
@@ -56,11 +66,13 @@ void joinLoader()
     g_thread_join(s.loader);
     s.loader = nullptr;
     ++s.generation;
+    watchTypingIn(nullptr);
 }
 
-// What was typed before the checker came on is checked when its field
-// takes the keyboard again; the field being typed in is checked now, by
-// turning its checking off and back as it was.
+// The engine checks what is typed while the checker is on. What the field
+// being typed in held before, or got while the dictionary was read, is
+// checked when its checking is turned off and back as it was. (A field in a
+// frame of another site is out of reach.)
 const char* const recheckScript =
     "(function () {"
     "  var d = document, a = d.activeElement;"
@@ -81,12 +93,10 @@ gboolean onLoaded(gpointer data)
     s.loader = nullptr;
     if (WebKitWebContext* context = detail::state().context)
         webkit_web_context_set_spell_checking_enabled(context, TRUE);
-    if (s.typingIn) {
+    if (s.typingIn)
         webkit_web_view_evaluate_javascript(s.typingIn, recheckScript, -1, detail::scriptWorld, nullptr, nullptr,
                                             nullptr, nullptr);
-        g_object_remove_weak_pointer(G_OBJECT(s.typingIn), reinterpret_cast<gpointer*>(&s.typingIn));
-        s.typingIn = nullptr;
-    }
+    watchTypingIn(nullptr);
     return G_SOURCE_REMOVE;
 }
 
@@ -109,8 +119,7 @@ void fieldTookKeyboard(WebKitWebView* view)
     Spelling& s = spelling();
     if (!s.waiting || s.loader || !state().context)
         return;
-    s.typingIn = view;
-    g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&s.typingIn));
+    watchTypingIn(view);
     s.loading = std::move(*s.waiting);
     s.waiting.reset();
     s.loader = g_thread_new("mgx-spelling", loadLanguages, GUINT_TO_POINTER(s.generation));
