@@ -69,6 +69,11 @@ static int tree(pid_t root, pid_t* out, int capacity)
     return found;
 }
 
+long bench_process_pss_kb(pid_t pid)
+{
+    return pss_kb(pid);
+}
+
 long bench_tree_pss_kb(pid_t root)
 {
     pid_t members[4096];
@@ -100,11 +105,6 @@ void bench_tree_report(pid_t root, FILE* out)
         }
         fprintf(out, "  %d %s %ld kB\n", (int)members[i], name, pss_kb(members[i]));
     }
-}
-
-long bench_process_pss_kb(pid_t pid)
-{
-    return pss_kb(pid);
 }
 
 long bench_process_private_kb(pid_t pid)

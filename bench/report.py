@@ -293,6 +293,49 @@ rows.append(("8", "PSS at the first page, stack up, one tab: the program and the
              f"{fmt(fp, 'MB')} (floor, {fmt(median(floor['processes']), '', 0).strip()} processes)",
              ratio(mpss, fp), "<= 1.0x floor", verdict(None if mpss is None or fp is None else mpss <= fp)))
 
+# 8b, 8c, 9: the first page's memory by process, GDK's OpenGL probe, the
+# first text field.
+def mb(values):
+    m = median(values)
+    return m / 1024.0 if m is not None else None
+
+
+if warm["pss-ui-kb"] and floor["pss-ui-kb"]:
+    ui, fui = mb(warm["pss-ui-kb"]), mb(floor["pss-ui-kb"])
+    rest = mb([t - u for t, u in zip(warm["pss-kb"], warm["pss-ui-kb"])])
+    frest = mb([t - u for t, u in zip(floor["pss-kb"], floor["pss-ui-kb"])])
+    rows.append(("8a", "PSS at the first page, by process: the UI process (the program; the floor's own); the "
+                 "engine's other processes", f"{fmt(ui, 'MB')}; {fmt(rest, 'MB')}", f"{fmt(fui, 'MB')}; "
+                 f"{fmt(frest, 'MB')}", f"{ratio(ui, fui)}; {ratio(rest, frest)}", "", ""))
+for name, what in (("warm", "the program"), ("floor", "the floor")):
+    off, on = steps(f"{name}_gl_off.txt"), steps(f"{name}_gl_on.txt")
+    if not off["pss-kb"]:
+        continue
+    t_off, t_on, u_off, u_on = mb(off["pss-kb"]), mb(on["pss-kb"]), mb(off["pss-ui-kb"]), mb(on["pss-ui-kb"])
+    rows.append(("8b", f"PSS at the first page with GDK's OpenGL off (`GDK_GL=disable`), {what}: all processes; "
+                 "its UI process", f"{fmt(t_off, 'MB')}; {fmt(u_off, 'MB')}",
+                 f"{fmt(t_on, 'MB')}; {fmt(u_on, 'MB')} (GDK's OpenGL as it is, the same rounds)",
+                 f"{ratio(t_off, t_on)}; {ratio(u_off, u_on)}", "", ""))
+    rows.append(("8b", f"Start-up to first page with GDK's OpenGL off, {what}", fmt(median(off["loaded"])),
+                 f"{fmt(median(on['loaded']))} (GDK's OpenGL as it is)",
+                 ratio(median(off["loaded"]), median(on["loaded"])), "", ""))
+field = defaultdict(lambda: defaultdict(list))
+for words in lines("first_field.txt"):
+    if len(words) == 4:
+        field[words[1]][words[2]].append(float(words[3]))
+if field["thread"]["stall"]:
+    st, sg = median(field["thread"]["stall"]), median(field["gui"]["stall"])
+    rows.append(("9", "First text field: longest stall of the GUI thread from the click on a field of the start "
+                 "page through typing \"clinet satisfait \" (25 ms a key) until the spell checker is on (widest gap "
+                 f"between 1 ms timer ticks; {len(field['thread']['stall'])} runs, a process each)", fmt(st, digits=1),
+                 f"{fmt(sg, digits=1)} (the dictionary read on the GUI thread at the click)", ratio(st, sg),
+                 "", ""))
+    rows.append(("9", "First text field: slowest of those stalls; click to the spell checker on (median)",
+                 f"{fmt(max(field['thread']['stall']), digits=1)}; {fmt(median(field['thread']['ready']))}",
+                 f"{fmt(max(field['gui']['stall']) if field['gui']['stall'] else None, digits=1)}; "
+                 f"{fmt(median(field['gui']['ready']))}", "", "", ""))
+
+
 # 10: memory over repeated work, after a warm-up: growth per hundred (per
 # thousand navigations), the least-squares slope over each round's samples,
 # the median of the rounds. PSS moves with what other programs mapping the
@@ -433,7 +476,7 @@ print()
 
 
 def step_line(name, data):
-    order = sorted((s for s in data if s not in ("pss-kb", "processes")), key=lambda s: median(data[s]))
+    order = sorted((s for s in data if s != "processes" and not s.startswith("pss-")), key=lambda s: median(data[s]))
     return f"- {name}: " + ", ".join(f"{s} {median(data[s]):.0f}" for s in order)
 
 

@@ -9,7 +9,9 @@
 // exec, the last one "loaded"; exits 1 when no load was seen in time. With
 // --pss-after, MS after the load it also prints "pss-kb KB" and
 // "processes COUNT": the proportional set size of the program and every
-// process it started (the engine's), and how many there were.
+// process it started (the engine's), and how many there were; and
+// "pss-ui-kb KB", the program's own process (the toolkit's and the engine's
+// UI side).
 #include "process_memory.h"
 
 #include <cerrno>
@@ -127,6 +129,7 @@ int main(int argc, char** argv)
         }
     }
     long pssKb = -1;
+    long pssUiKb = -1;
     int processes = 0;
     if (loaded && pssAfterMs >= 0) {
         // The program goes on writing to its pipe meanwhile: keep reading it.
@@ -140,6 +143,7 @@ int main(int argc, char** argv)
             }
         }
         pssKb = bench_tree_pss_kb(child);
+        pssUiKb = bench_process_pss_kb(child);
         processes = bench_tree_size(child);
     }
     endGroup(child, child);
@@ -148,7 +152,7 @@ int main(int argc, char** argv)
     for (const auto& [step, ms] : steps)
         std::printf("%s %.1f\n", step.c_str(), ms);
     if (pssKb >= 0)
-        std::printf("pss-kb %ld\nprocesses %d\n", pssKb, processes);
+        std::printf("pss-kb %ld\nprocesses %d\npss-ui-kb %ld\n", pssKb, processes, pssUiKb);
     if (!loaded) {
         std::fprintf(stderr, "bench_startup_timer: %s showed no loaded page within %.0f s\n", argv[first + 1],
                      timeout);

@@ -81,5 +81,24 @@ TEST_F(Spelling, AMisspeltFrenchWordIsUnderlinedAndTheMenuCorrectsIt)
         << Session::screenshotPath("corrected");
 }
 
+// The checker comes on only once a field first takes the keyboard: what the
+// field held before, or what was typed while the dictionary was being read,
+// is checked then too.
+TEST_F(Spelling, WhatTheFirstFieldHeldIsCheckedOnceTheCheckerIsOn)
+{
+    startPage = "<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"utf-8\"><title>Lettre</title></head>"
+                "<body style=\"background:#fff;margin:0\">"
+                "<textarea id=\"t\" style=\"position:absolute;left:20px;top:20px;width:700px;height:200px;"
+                "font:28px sans-serif;border:1px solid #888;padding:4px;color:#000;background:#fff\">"
+                "clinet satisfait</textarea></body></html>";
+    ASSERT_NO_FATAL_FAILURE(startShell("locale=fr_FR\n"));
+    ASSERT_TRUE(desktop().focus(mgx->frame()));
+    ASSERT_TRUE(screenShows("before", [&](const ScreenImage& image) { return redPixels(image, field) == 0; }))
+        << Session::screenshotPath("before");
+    ASSERT_TRUE(desktop().clickIn(mgx->frame(), field.x + 300, field.y + 150));
+    EXPECT_TRUE(screenShows("held", [&](const ScreenImage& image) { return redPixels(image, field) > 10; }))
+        << Session::screenshotPath("held");
+}
+
 } // namespace
 } // namespace mgx::e2e

@@ -80,11 +80,12 @@ void runPageSetupDialog(void* parentWidget);
 // such as "fr_FR"); a language without a dictionary checks nothing. Call
 // after initialize().
 void setSpellCheckingLanguages(const std::vector<std::string>& languages);
-// The same, once a browser's first page has loaded and been drawn, when the
-// GUI thread is otherwise idle: loading a dictionary holds that thread (some
-// 90 ms for French, 190 ms for Arabic), which would otherwise fall on the way
-// to the first page, or between its load and its first paint.
-void setSpellCheckingLanguagesAfterFirstPaint(const std::vector<std::string>& languages);
+// The same, once a page's text field or editable area first takes the
+// keyboard: the engine reads a dictionary into memory (some 13 MB and 90 ms
+// for French, 190 ms for Arabic), which a run that never types in a page
+// does without. It is read on a thread of its own, and the fields are checked
+// once it is.
+void setSpellCheckingLanguagesWhenNeeded(const std::vector<std::string>& languages);
 // The languages the engine checks: those asked for that have a dictionary.
 std::vector<std::string> spellCheckingLanguages();
 

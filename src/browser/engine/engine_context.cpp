@@ -181,6 +181,7 @@ void shutdown()
     closePreload();
     closeWarmView();
     e.app.reset();
+    stopSpelling();
     // Views still open keep the context until they go; its processes end with it.
     g_object_unref(e.context);
     e.context = nullptr;

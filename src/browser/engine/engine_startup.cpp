@@ -24,8 +24,9 @@ bool startEngine()
     const engine::SandboxStatus sandbox = engine::sandboxStatus();
     if (!sandbox.on)
         std::fprintf(stderr, "mgx: pages run without a sandbox: %s\n", sandbox.reason.c_str());
-    // Not on the way to the first page: its dictionary takes some 90 ms.
-    engine::setSpellCheckingLanguagesAfterFirstPaint(spellingLanguages(currentLanguage));
+    // Not on the way to the first page, nor in its memory: the dictionary
+    // is read once a field is typed in.
+    engine::setSpellCheckingLanguagesWhenNeeded(spellingLanguages(currentLanguage));
     engine::rememberPrintsIn(printSettingsPath(appCompany, appName));
     return true;
 }

@@ -10,8 +10,18 @@ namespace mgx::engine::detail {
 namespace {
 
 // Posted from every sub-frame: {k: "start" | "end", u: address, n: window name}.
+// Every frame's document also tells, once, that one of its text fields or
+// editable areas took the keyboard (the spell checker waits for that).
 const char* const frameScript =
     "(function () {"
+    "  var editing = function (e) {"
+    "    var t = e.target;"
+    "    if (!t || !(t.isContentEditable || t.localName === 'textarea' ||"
+    "        (t.localName === 'input' && /^(text|search|email|url|tel)$/.test(t.type)))) return;"
+    "    document.removeEventListener('focusin', editing, true);"
+    "    window.webkit.messageHandlers.mgxEditing.postMessage('');"
+    "  };"
+    "  document.addEventListener('focusin', editing, true);"
     "  if (window.top === window) return;"
     "  var post = function (kind) {"
     "    window.webkit.messageHandlers.mgxFrame.postMessage({k: kind, u: location.href, n: window.name});"
@@ -225,6 +235,15 @@ void onFrameMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 }
 G_GNUC_END_IGNORE_DEPRECATIONS
 
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+void onEditingMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data)
+{
+    Link* link = static_cast<Link*>(data);
+    if (!link->browser->IsClosed())
+        fieldTookKeyboard(webView(*link->browser));
+}
+G_GNUC_END_IGNORE_DEPRECATIONS
+
 // As F5 does: the address the placeholder stands for loads again. (Any page
 // may ask: reloading itself is nothing a page could not do anyway.)
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -268,6 +287,7 @@ WebKitUserContentManager* newContentManager()
 {
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler_in_world(manager, frameMessageHandler, scriptWorld);
+    webkit_user_content_manager_register_script_message_handler_in_world(manager, editingMessageHandler, scriptWorld);
     webkit_user_content_manager_register_script_message_handler(manager, reloadMessageHandler);
     webkit_user_content_manager_register_script_message_handler(manager, commandMessageHandler);
     WebKitUserScript* script = webkit_user_script_new_for_world(frameScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
@@ -315,7 +335,7 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     g_signal_connect(contentManager, "script-message-received::mgxReload", G_CALLBACK(onReloadMessage), link);
     g_signal_connect(contentManager, "script-message-received::mgxCommand", G_CALLBACK(onCommandMessage), link);
     g_signal_connect(view, "print", G_CALLBACK(onPrint), link);
-    spellCheckAfterFirstPaint(view);
+    g_signal_connect(contentManager, "script-message-received::mgxEditing", G_CALLBACK(onEditingMessage), link);
     return browser;
 }
 

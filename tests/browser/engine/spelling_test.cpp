@@ -1,6 +1,6 @@
 // The engine's spell checking: the languages offered with a dictionary are
 // checked, one without is left out and nothing fails; start-up's checker
-// comes once a page is on screen.
+// comes once a page's text field takes the keyboard.
 
 #include "browser_environment.h"
 #include "browser_test_support.h"
@@ -31,14 +31,14 @@ TEST(SpellChecking, TheLanguagesWithADictionaryAreCheckedTheOthersLeftOut)
     engine::setSpellCheckingLanguages({"fr_FR"});
 }
 
-// Start-up asks for the checker once the first page is on screen: loading a
-// dictionary holds the GUI thread, which must not delay that page.
-class SpellCheckingAfterFirstPaint : public WebViewTest {
+// Start-up's languages wait for a text field to take the keyboard: reading
+// a dictionary costs memory and time that a page nobody types in does without.
+class SpellCheckingWhenNeeded : public WebViewTest {
 protected:
     void SetUp() override
     {
         engine::setSpellCheckingLanguages({});
-        engine::setSpellCheckingLanguagesAfterFirstPaint({"fr_FR"});
+        engine::setSpellCheckingLanguagesWhenNeeded({"fr_FR"});
         WebViewTest::SetUp();
     }
     void TearDown() override
@@ -48,14 +48,31 @@ protected:
     }
 };
 
-TEST_F(SpellCheckingAfterFirstPaint, TurnsOnOnceAPageHasLoadedAndBeenDrawn)
+TEST_F(SpellCheckingWhenNeeded, TurnsOnWhenATextFieldFirstTakesTheKeyboard)
 {
-    // The view is on screen, but no page has loaded in it.
+    ASSERT_TRUE(load("/field.html"));
     pumpFor(500);
-    EXPECT_TRUE(engine::spellCheckingLanguages().empty());
+    EXPECT_TRUE(engine::spellCheckingLanguages().empty()) << "on before any field was entered";
 
-    ASSERT_TRUE(load("/a.html"));
+    // A button taking the focus is no reason.
+    evaluate(view, "document.getElementById('b').focus(); 1");
+    pumpFor(500);
+    EXPECT_TRUE(engine::spellCheckingLanguages().empty()) << "on for a button";
+
+    evaluate(view, "document.getElementById('t').focus(); 1");
     EXPECT_TRUE(pumpUntil([] { return engine::spellCheckingLanguages() == std::vector<std::string>{"fr_FR"}; }, 10000));
+}
+
+TEST_F(SpellCheckingWhenNeeded, LanguagesSetMeanwhileWin)
+{
+    ASSERT_TRUE(load("/field.html"));
+    evaluate(view, "document.getElementById('t').focus(); 1");
+    // Whether or not the dictionary is still being read, the languages set
+    // now are the ones checked, and stay so.
+    engine::setSpellCheckingLanguages({"en_US"});
+    EXPECT_EQ(engine::spellCheckingLanguages(), std::vector<std::string>{"en_US"});
+    pumpFor(1000);
+    EXPECT_EQ(engine::spellCheckingLanguages(), std::vector<std::string>{"en_US"});
 }
 
 } // namespace

@@ -53,6 +53,8 @@ inline const char* const frameMessageHandler = "mgxFrame";
 inline const char* const reloadMessageHandler = "mgxReload";
 // ... and asks the shell for a command through this one.
 inline const char* const commandMessageHandler = "mgxCommand";
+// A text field of the page took the keyboard (once a document).
+inline const char* const editingMessageHandler = "mgxEditing";
 inline const char* const browserKey = "mgx-browser";
 
 class WaitingClient;
@@ -133,10 +135,12 @@ WebKitUserContentManager* newContentManager();
 // Makes a browser of a new web view (floating or not) and hooks its signals.
 BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, ClientRef client, ClientRef host);
 
-// Turns the spell checker on after view's first page has been drawn, when
-// setSpellCheckingLanguagesAfterFirstPaint asked for that and it has not
-// happened yet.
-void spellCheckAfterFirstPaint(WebKitWebView* view);
+// A page's text field or editable area took the keyboard: the languages of
+// setSpellCheckingLanguagesWhenNeeded, if still waiting, are given now
+// (engine_spelling.cpp).
+void fieldTookKeyboard(WebKitWebView* view);
+// Waits for a dictionary being read, before the context goes.
+void stopSpelling();
 
 // The view's "decide-policy".
 gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
