@@ -1,5 +1,8 @@
 #include "screen_reader.h"
 
+#include "private_bus.h"
+#include "session.h"
+
 #include <sys/stat.h>
 
 #include <fstream>
@@ -87,13 +90,17 @@ ScreenReader::ScreenReader(const std::string& scratch, const std::string& busAdd
         mkdir((home + sub).c_str(), 0700);
     std::remove(logPath_.c_str());
 
+    // On the program's display and its accessibility bus, named outright: the
+    // root window's address is that of whichever bus started last on it.
+    const std::string accessibilityBus = accessibilityBusOf(busAddress);
     SpawnOptions options;
     // The system's Python, which has Orca's modules, whatever python3 PATH finds.
     options.argv = {"/usr/bin/python3", launcherPath, "--disable", "braille",
                     "--user-prefs", home + "/prefs", "--debug-file", logPath_};
     options.environment = {
         {"DBUS_SESSION_BUS_ADDRESS", busAddress},
-        {"AT_SPI_BUS_ADDRESS", ""},
+        {"AT_SPI_BUS_ADDRESS", accessibilityBus},
+        {"DISPLAY", Session::desktop().display()},
         {"LANG", "C.UTF-8"},
         {"LC_ALL", "C.UTF-8"},
         {"LANGUAGE", ""},
@@ -148,7 +155,8 @@ void ScreenReader::readNew()
             phrases_.push_back({*text, now});
         else if (std::optional<Event> event = receivedEvent(line))
             events_.push_back(std::move(*event));
-        else if (line.find("ORCA: Starting registry") != std::string::npos)
+        else if (line.find("ORCA: Starting registry") != std::string::npos || // Orca 43
+                 line.find("ORCA: Starting Atspi main event loop") != std::string::npos) // Orca 48
             started_ = true;
         lineStart = end + 1;
     }

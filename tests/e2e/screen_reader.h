@@ -4,7 +4,7 @@
 // heard, and every phrase it would speak (its messages too) written to its
 // debug log as "SPEECH OUTPUT: '…'", which the tests read as what a blind
 // user hears. The program must run with its accessibility
-// bridge on (no NO_AT_BRIDGE=1) on the same bus.
+// bridge on (no NO_AT_BRIDGE=1) on the same buses (PrivateBus::environment()).
 //
 // Orca is started in English, whatever the program's language: the roles it
 // adds ("push button", "page tab") are the same in every test. Its setting

@@ -42,8 +42,10 @@ protected:
         reader = std::make_unique<ScreenReader>(install->scratch("spoken"), bus->address());
         ASSERT_TRUE(reader->ready()) << "Orca did not start; its log: " << keptLog();
         started = reader->mark();
-        ASSERT_NO_FATAL_FAILURE(
-            startShell({{"NO_AT_BRIDGE", "0"}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}, {"AT_SPI_BUS_ADDRESS", ""}}));
+        ASSERT_FALSE(bus->accessibilityAddress().empty()) << "no accessibility bus";
+        Environment onTheBus = bus->environment();
+        onTheBus["NO_AT_BRIDGE"] = "0";
+        ASSERT_NO_FATAL_FAILURE(startShell(onTheBus));
         ASSERT_TRUE(desktop().focus(mgx->frame()));
         reader->waitForSilence();
     }
