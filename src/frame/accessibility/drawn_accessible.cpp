@@ -505,9 +505,37 @@ static AtkRole mgx_drawn_window_get_role(AtkObject* accessible)
     return ATK_OBJECT_CLASS(mgx_drawn_window_parent_class)->get_role(accessible);
 }
 
+// A tab's place is said among what its list holds ("2 of 3"), and a list
+// of tabs holds buttons too (the strip's list and close buttons, the
+// ribbon's own): it names its tabs as the nodes it is parent of, which
+// screen readers count instead (Orca 43 counts every child otherwise).
+static AtkRelationSet* mgx_drawn_window_ref_relation_set(AtkObject* accessible)
+{
+    AtkRelationSet* set = ATK_OBJECT_CLASS(mgx_drawn_window_parent_class)->ref_relation_set(accessible);
+    mgx::Exposed* exposed = mgx::exposedOfAccessible(accessible);
+    if (!set || !exposed || exposed->source->role() != mgx::WindowRole::PageTabList)
+        return set;
+    mgx::materialize(*exposed);
+    std::vector<AtkObject*> tabs;
+    for (AtkObject* item : exposed->items)
+        if (itemState(item)->item.role == mgx::AccessibleRole::PageTab)
+            tabs.push_back(item);
+    // The set is the object's own, kept from one call to the next.
+    if (AtkRelation* before = atk_relation_set_get_relation_by_type(set, ATK_RELATION_NODE_PARENT_OF))
+        atk_relation_set_remove(set, before);
+    if (!tabs.empty()) {
+        AtkRelation* relation =
+            atk_relation_new(tabs.data(), static_cast<gint>(tabs.size()), ATK_RELATION_NODE_PARENT_OF);
+        atk_relation_set_add(set, relation);
+        g_object_unref(relation);
+    }
+    return set;
+}
+
 static void mgx_drawn_window_class_init(MgxDrawnWindowClass* klass)
 {
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->ref_relation_set = mgx_drawn_window_ref_relation_set;
     atk->get_n_children = mgx_drawn_window_get_n_children;
     atk->ref_child = mgx_drawn_window_ref_child;
     atk->get_name = mgx_drawn_window_get_name;
