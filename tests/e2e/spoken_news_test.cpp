@@ -123,9 +123,12 @@ TEST_F(SpokenNews, FindBarTellsTheCountOnce)
     ASSERT_TRUE(desktop().key("ctrl+f"));
     ScreenReader::Mark mark = reader->mark();
     ASSERT_TRUE(desktop().type("factures"));
-    EXPECT_TRUE(heardWithin("notification", mark)) << reader->describe(mark);
+    // Said as a notification: by its role in Orca 43 ("notification 3
+    // résultats"), as the bare message from 48 on.
+    const std::string news = reader->version() < 48 ? "notification" : "sultat";
+    EXPECT_TRUE(heardWithin(news, mark)) << reader->describe(mark);
     std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(countSince(mark, "notification"), 1u) << reader->describe(mark);
+    EXPECT_EQ(countSince(mark, news), 1u) << reader->describe(mark);
     EXPECT_EQ(countSince(mark, "sultat"), 1u) << reader->describe(mark);
     mark = reader->mark();
     ASSERT_TRUE(desktop().key("Return"));
