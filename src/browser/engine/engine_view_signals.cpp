@@ -302,6 +302,7 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), link);
     connectPermissionSignals(view, link);
     returnUnhandledKeysToTheView(view);
+    tellViewStates(view);
     connectScriptDialogs(view, link);
     WebKitFindController* finder = webkit_web_view_get_find_controller(view);
     g_signal_connect(finder, "counted-matches", G_CALLBACK(onCountedMatches), link);

@@ -150,6 +150,9 @@ void connectPermissionSignals(WebKitWebView* view, Link* link);
 // Keys the page leaves unhandled reach the page's next key no matter where
 // the focus went in between (engine_key_return.cpp).
 void returnUnhandledKeysToTheView(WebKitWebView* view);
+// The view's accessible tells screen readers its widget's states (focused,
+// showing), which the engine's own leaves out (engine_view_accessible.cpp).
+void tellViewStates(WebKitWebView* view);
 // Puts a view's script dialogs (alert, confirm, prompt, the leave-page
 // question) to the client that shows its browser (engine_script_dialogs.cpp).
 void connectScriptDialogs(WebKitWebView* view, Link* link);
