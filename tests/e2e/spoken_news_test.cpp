@@ -39,12 +39,13 @@ protected:
     {
         ShellOnDemoStack::TearDown();
         // What was heard, for the one who reads the run.
+        // Orca's whole log beside the screenshots, for a person to read.
         if (reader) {
             std::cout << "heard:\n" << reader->describe(started);
-            if (const char* keep = std::getenv("KEEP_ORCA_LOG")) {
-                std::ifstream in(reader->logPath(), std::ios::binary);
-                std::ofstream(keep, std::ios::binary) << in.rdbuf();
-            }
+            std::string kept = Session::screenshotPath("orca");
+            kept.replace(kept.size() - 4, 4, ".log");
+            std::ifstream in(reader->logPath(), std::ios::binary);
+            std::ofstream(kept, std::ios::binary) << in.rdbuf();
         }
         reader.reset();
         bus.reset();
