@@ -54,34 +54,36 @@ AtkStateSet* viewStates(AtkObject* accessible)
     return set;
 }
 
-// Once the view is in its window: its accessible, made now if need be,
-// takes its parent from where the widget is (one made before would have
-// none, and the page would be outside the window for screen readers).
-void completeStates(GtkWidget* view, gpointer)
+// As the view gets the keyboard, when the toolkit reports its focus to
+// screen readers and asks for its accessible anyway. (One made earlier, say
+// as the view is realized, changes how the page takes the keyboard; one
+// made before the view is in its window has no parent.)
+gboolean completeStates(GtkWidget* view, GdkEvent*, gpointer)
 {
     AtkObject* accessible = gtk_widget_get_accessible(view);
     if (!accessible || GTK_IS_ACCESSIBLE(accessible))
-        return; // the toolkit's own kind tells them already
+        return FALSE; // the toolkit's own kind tells them already
     // The engine's class, changed once: every view's accessible is of it.
     AtkObjectClass* klass = ATK_OBJECT_GET_CLASS(accessible);
     if (klass->ref_state_set != viewStates) {
         if (socketStates)
-            return; // another class than the one changed: left as it is
+            return FALSE; // another class than the one changed: left as it is
         socketStates = klass->ref_state_set;
         klass->ref_state_set = viewStates;
     }
-    if (g_object_get_qdata(G_OBJECT(accessible), viewQuark()))
-        return;
-    auto* of = new ViewOf{view};
-    g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&of->view));
-    g_object_set_qdata_full(G_OBJECT(accessible), viewQuark(), of, forgetView);
+    if (!g_object_get_qdata(G_OBJECT(accessible), viewQuark())) {
+        auto* of = new ViewOf{view};
+        g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&of->view));
+        g_object_set_qdata_full(G_OBJECT(accessible), viewQuark(), of, forgetView);
+    }
+    return FALSE;
 }
 
 } // namespace
 
 void tellViewStates(WebKitWebView* view)
 {
-    g_signal_connect(view, "realize", G_CALLBACK(completeStates), nullptr);
+    g_signal_connect_after(view, "focus-in-event", G_CALLBACK(completeStates), nullptr);
 }
 
 } // namespace mgx::engine::detail
