@@ -147,11 +147,11 @@ protected:
         if (!install)
             return;
         bus = std::make_unique<PrivateBus>(install->scratch("a11y-bus"));
-        if (bus->address().empty())
+        if (bus->address().empty() || bus->accessibilityAddress().empty())
             return;
         // This process asks the same bus for the program's objects.
-        setenv("DBUS_SESSION_BUS_ADDRESS", bus->address().c_str(), 1);
-        setenv("AT_SPI_BUS_ADDRESS", bus->accessibilityAddress().c_str(), 1);
+        for (const auto& [name, value] : bus->environment())
+            setenv(name.c_str(), value.c_str(), 1);
         atspiReady = atspi_init() >= 0;
     }
 
@@ -168,12 +168,10 @@ protected:
     void startSeenShell()
     {
         ASSERT_TRUE(bus && !bus->address().empty()) << "no session bus";
-        ASSERT_FALSE(bus->accessibilityAddress().empty()) << "no accessibility bus";
         ASSERT_TRUE(atspiReady);
-        ASSERT_NO_FATAL_FAILURE(
-            startShell({{"NO_AT_BRIDGE", "0"},
-                        {"DBUS_SESSION_BUS_ADDRESS", bus->address()},
-                        {"AT_SPI_BUS_ADDRESS", bus->accessibilityAddress()}}));
+        Environment onTheBus = bus->environment();
+        onTheBus["NO_AT_BRIDGE"] = "0";
+        ASSERT_NO_FATAL_FAILURE(startShell(onTheBus));
     }
 
     // The program's application object on the bus.

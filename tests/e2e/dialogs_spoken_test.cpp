@@ -61,7 +61,8 @@ protected:
         ASSERT_EQ(access("/usr/bin/orca", X_OK), 0) << "Orca is not installed (scripts/setup installs it)";
         reader = std::make_unique<ScreenReader>(install->scratch("dialogs-spoken"), bus->address());
         ASSERT_TRUE(reader->ready()) << "Orca did not start; its log: " << keptLog();
-        environment = {{"NO_AT_BRIDGE", "0"}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}, {"AT_SPI_BUS_ADDRESS", ""}};
+        environment = bus->environment();
+        environment["NO_AT_BRIDGE"] = "0";
         startPage = askingPage;
     }
 
@@ -91,10 +92,12 @@ protected:
     std::string expectSpoken(const std::string& what, const ScreenReader::Mark& mark,
                              const std::vector<std::string>& said, const std::vector<std::string>& notSaid)
     {
-        for (const std::string& text : said)
+        for (const std::string& expected : said) {
+            const std::string text = inOrcasWords(expected);
             EXPECT_TRUE(reader->waitFor(text, mark, promptly))
                 << what << ": \"" << text << "\" not said within " << promptly.count() << " ms; said:\n"
                 << reader->describe(mark);
+        }
         reader->waitForSilence();
         for (const std::string& text : notSaid)
             for (const ScreenReader::Phrase& phrase : reader->spokenSince(mark))
@@ -104,6 +107,16 @@ protected:
         const std::string heard = reader->describe(mark);
         std::cout << what << ":\n" << heard;
         return heard;
+    }
+
+    // A phrase as this Orca says it: from 48 on, a push button is a "button".
+    std::string inOrcasWords(std::string phrase) const
+    {
+        const std::string role = "push button";
+        const size_t at = phrase.find(role);
+        if (reader->version() >= 48 && at != std::string::npos)
+            phrase.replace(at, role.size(), "button");
+        return phrase;
     }
 
     void step(const std::string& key, const std::vector<std::string>& said,

@@ -54,7 +54,8 @@ protected:
         ASSERT_EQ(access("/usr/bin/orca", X_OK), 0) << "Orca is not installed (scripts/setup installs it)";
         reader = std::make_unique<ScreenReader>(install->scratch("page-spoken"), bus->address());
         ASSERT_TRUE(reader->ready()) << "Orca did not start; its log: " << keptLog();
-        environment = {{"NO_AT_BRIDGE", "0"}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}, {"AT_SPI_BUS_ADDRESS", ""}};
+        environment = bus->environment();
+        environment["NO_AT_BRIDGE"] = "0";
     }
 
     void TearDown() override

@@ -1,37 +1,55 @@
 #include "private_bus.h"
 
-#include <cstdio>
+#include "session.h"
+
 #include <sys/stat.h>
+
+#include <cstdio>
 #include <fstream>
 
 namespace mgx::e2e {
 
+std::string accessibilityBusOf(const std::string& busAddress, Millis limit)
+{
+    const CommandResult reply =
+        runCommand({"dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.a11y.Bus.GetAddress"},
+                   {{"DBUS_SESSION_BUS_ADDRESS", busAddress}}, limit);
+    if (!reply.ok())
+        return "";
+    const size_t start = reply.out.find_first_not_of(" \t\n");
+    const size_t end = reply.out.find_last_not_of(" \t\n");
+    return start == std::string::npos ? "" : reply.out.substr(start, end + 1 - start);
+}
+
 PrivateBus::PrivateBus(const std::string& scratch)
 {
-    // The addresses are written whole, then renamed: never read half written.
-    // The accessibility bus puts its socket in the runtime folder, at a fixed
-    // name: one folder of its own, or the bus of the next test program that
-    // shares the folder takes its place. And it knows no X display, so that
-    // nothing of it lands on a display another test uses.
+    // The address is written whole, then renamed: never read half written.
     const std::string addressFile = scratch + "-address";
     std::remove(addressFile.c_str());
     const std::string runtime = scratch + "-runtime";
     mkdir(runtime.c_str(), 0700);
     SpawnOptions options;
-    options.argv = {"/usr/bin/env", "-u", "DISPLAY", "XDG_RUNTIME_DIR=" + runtime, "dbus-run-session", "--", "sh", "-c",
-                    "{ echo \"$DBUS_SESSION_BUS_ADDRESS\"; dbus-send --session --print-reply=literal "
-                    "--dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | tr -d ' '; } > '" +
-                        addressFile + ".part' && mv '" + addressFile + ".part' '" + addressFile +
-                        "' && exec sleep 3600"};
+    options.argv = {"dbus-run-session", "--", "sh", "-c",
+                    "echo \"$DBUS_SESSION_BUS_ADDRESS\" > '" + addressFile + ".part' && mv '" + addressFile +
+                        ".part' '" + addressFile + "' && exec sleep 3600"};
+    // What the bus starts (the accessibility bus, its registry) inherits these.
+    options.environment = {{"XDG_RUNTIME_DIR", runtime}, {"DISPLAY", Session::desktop().display()}};
     options.outputFile = scratch + ".out";
     process_ = std::make_unique<ChildProcess>(options);
     waitUntil(
         [&] {
             std::ifstream in(addressFile);
-            return static_cast<bool>(std::getline(in, address_)) && !address_.empty() &&
-                   std::getline(in, accessibilityAddress_);
+            return static_cast<bool>(std::getline(in, address_)) && !address_.empty();
         },
         15000ms);
+    if (!address_.empty())
+        accessibilityAddress_ = accessibilityBusOf(address_);
+}
+
+Environment PrivateBus::environment() const
+{
+    return {{"DBUS_SESSION_BUS_ADDRESS", address_}, {"AT_SPI_BUS_ADDRESS", accessibilityAddress_}};
 }
 
 } // namespace mgx::e2e

@@ -1,11 +1,16 @@
 #pragma once
 // A session bus of the test's own (dbus-run-session): the program, the test
-// and a screen reader meet on it, with at-spi2-core's accessibility bus
-// started from it. Ended with the object.
+// and a screen reader meet on it, with at-spi2-core's accessibility bus,
+// which its launcher starts on it (asked for here, so that it is up before
+// anyone comes). Ended with the object.
 //
-// Every client is given the accessibility bus's address (AT_SPI_BUS_ADDRESS):
-// otherwise AT-SPI looks first at the X display's root window, where the bus
-// of another test program (or a dead one) may be named.
+// The launcher names its bus's socket after the user's runtime folder and
+// the display ("$XDG_RUNTIME_DIR/at-spi/bus_N"), and writes the address on
+// the display's root window: two buses of the same folder and display share
+// one socket path, and the one that ends last removes the other's socket.
+// Each bus here has a runtime folder of its own and the test's display, and
+// whoever joins it is given its accessibility bus's address outright
+// (environment()), not left to find one on the root window.
 
 #include "child_process.h"
 
@@ -21,13 +26,20 @@ public:
     explicit PrivateBus(const std::string& scratch);
 
     const std::string& address() const { return address_; }
-    // The accessibility bus (AT_SPI_BUS_ADDRESS); empty when it did not start.
+    // The accessibility bus's address, empty when its launcher did not answer.
     const std::string& accessibilityAddress() const { return accessibilityAddress_; }
+    // DBUS_SESSION_BUS_ADDRESS and AT_SPI_BUS_ADDRESS of a process on this bus.
+    Environment environment() const;
 
 private:
     std::unique_ptr<ChildProcess> process_;
     std::string address_;
     std::string accessibilityAddress_;
 };
+
+// The accessibility bus's address that the launcher on the session bus at
+// busAddress gives, started by the question if need be; empty when none
+// answered within limit.
+std::string accessibilityBusOf(const std::string& busAddress, Millis limit = 15000ms);
 
 } // namespace mgx::e2e

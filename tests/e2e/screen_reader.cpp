@@ -1,7 +1,11 @@
 #include "screen_reader.h"
 
+#include "private_bus.h"
+#include "session.h"
+
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -37,6 +41,21 @@ sys.argv[0] = "orca"
 sys.exit(program["main"]())
 )";
 
+// The major version of the line that tells it: "ORCA: Launching version
+// 43.1" (Orca 43), "DEBUGGING TOOLS MANAGER: Orca version 48.1, …" (48).
+std::optional<int> launchedVersion(const std::string& logLine)
+{
+    for (const char* marker : {"ORCA: Launching version ", "MANAGER: Orca version "}) {
+        const size_t at = logLine.find(marker);
+        if (at == std::string::npos)
+            continue;
+        const char* digits = logLine.c_str() + at + std::char_traits<char>::length(marker);
+        if (*digits >= '0' && *digits <= '9')
+            return std::atoi(digits);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> spokenText(const std::string& logLine)
@@ -65,19 +84,37 @@ std::optional<ScreenReader::Event> receivedEvent(const std::string& logLine)
         return std::nullopt;
     const size_t typeStart = start + marker.size();
     const size_t forAt = logLine.find(" for [", typeStart);
-    const size_t inAt = forAt == std::string::npos ? forAt : logLine.find("] in [", forAt);
-    const size_t detailsAt = inAt == std::string::npos ? inAt : logLine.find("] (", inAt + 6);
-    if (detailsAt == std::string::npos)
+    // Only the line that tells the event came, not those of its queueing
+    // ("Queueing TYPE for …", "TYPE for … has priority level: 3").
+    if (forAt == std::string::npos || logLine.find(' ', typeStart) != forAt || logLine.back() != ')')
+        return std::nullopt;
+    const size_t inAt = logLine.find("] in ", forAt);
+    if (inAt == std::string::npos)
+        return std::nullopt;
+    // The details are the line's last parenthesis: "(1, 0, 0)", or with an
+    // object "(0, 0, [push button | Clients])". Orca 43 names the application
+    // in brackets ("in [application | mgx] (…)"), Orca 48 with its toolkit
+    // ("in mgx (gtk 3.24.49) (…)").
+    size_t detailsAt = std::string::npos;
+    int depth = 0;
+    for (size_t i = logLine.size(); i-- > inAt;) {
+        if (logLine[i] == ')')
+            ++depth;
+        else if (logLine[i] == '(' && --depth == 0) {
+            detailsAt = i;
+            break;
+        }
+    }
+    if (detailsAt == std::string::npos || detailsAt < inAt + 5)
         return std::nullopt;
     ScreenReader::Event event;
     event.type = logLine.substr(typeStart, forAt - typeStart);
     event.source = logLine.substr(forAt + 5, inAt + 1 - (forAt + 5));
-    event.details = logLine.substr(detailsAt + 2);
+    event.details = logLine.substr(detailsAt);
     return event;
 }
 
-ScreenReader::ScreenReader(const std::string& scratch, const std::string& busAddress,
-                           const std::string& accessibilityAddress)
+ScreenReader::ScreenReader(const std::string& scratch, const std::string& busAddress)
     : logPath_(scratch + "-orca.log")
 {
     const std::string launcherPath = scratch + "-orca.py";
@@ -88,13 +125,17 @@ ScreenReader::ScreenReader(const std::string& scratch, const std::string& busAdd
         mkdir((home + sub).c_str(), 0700);
     std::remove(logPath_.c_str());
 
+    // On the program's display and its accessibility bus, named outright: the
+    // root window's address is that of whichever bus started last on it.
+    const std::string accessibilityBus = accessibilityBusOf(busAddress);
     SpawnOptions options;
     // The system's Python, which has Orca's modules, whatever python3 PATH finds.
     options.argv = {"/usr/bin/python3", launcherPath, "--disable", "braille",
                     "--user-prefs", home + "/prefs", "--debug-file", logPath_};
     options.environment = {
         {"DBUS_SESSION_BUS_ADDRESS", busAddress},
-        {"AT_SPI_BUS_ADDRESS", accessibilityAddress},
+        {"AT_SPI_BUS_ADDRESS", accessibilityBus},
+        {"DISPLAY", Session::desktop().display()},
         {"LANG", "C.UTF-8"},
         {"LC_ALL", "C.UTF-8"},
         {"LANGUAGE", ""},
@@ -149,7 +190,9 @@ void ScreenReader::readNew()
             phrases_.push_back({*text, now});
         else if (std::optional<Event> event = receivedEvent(line))
             events_.push_back(std::move(*event));
-        else if (line.find("ORCA: Starting registry") != std::string::npos ||
+        else if (std::optional<int> major = launchedVersion(line))
+            version_ = *major;
+        else if (line.find("ORCA: Starting registry") != std::string::npos || // Orca 43
                  line.find("ORCA: Starting Atspi main event loop") != std::string::npos) // Orca 48
             started_ = true;
         lineStart = end + 1;

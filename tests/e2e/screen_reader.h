@@ -4,7 +4,7 @@
 // heard, and every phrase it would speak (its messages too) written to its
 // debug log as "SPEECH OUTPUT: '…'", which the tests read as what a blind
 // user hears. The program must run with its accessibility
-// bridge on (no NO_AT_BRIDGE=1) on the same bus.
+// bridge on (no NO_AT_BRIDGE=1) on the same buses (PrivateBus::environment()).
 //
 // Orca is started in English, whatever the program's language: the roles it
 // adds ("push button", "page tab") are the same in every test. Its setting
@@ -34,8 +34,9 @@ public:
     };
 
     // An accessibility event as Orca received it, in its log's words:
-    // type "object:state-changed:focused", source "[push button | Clients]",
-    // details "(1, 0, 0)" (the last one the event's object, when any).
+    // type "object:state-changed:focused", source "[push button | Clients]"
+    // (Orca 48: "[button: 'Clients']"), details "(1, 0, 0)" (the last one
+    // the event's object, when any).
     struct Event {
         std::string type;
         std::string source;
@@ -51,9 +52,7 @@ public:
 
     // scratch: a name for its files (log, preferences) in a folder that
     // exists. Starts Orca; ready() tells when it listens.
-    // accessibilityAddress: the bus's accessibility bus (PrivateBus).
-    ScreenReader(const std::string& scratch, const std::string& busAddress,
-                 const std::string& accessibilityAddress = "");
+    ScreenReader(const std::string& scratch, const std::string& busAddress);
     ~ScreenReader(); // ends Orca
     ScreenReader(const ScreenReader&) = delete;
     ScreenReader& operator=(const ScreenReader&) = delete;
@@ -61,6 +60,11 @@ public:
     // Orca listens to the accessibility bus, within limit.
     bool ready(Millis limit = 30000ms);
     bool running() { return process_ && process_->running(); }
+    // Orca's major version (43 on Debian 12, 48 on Debian 13), once ready;
+    // 0 when its log did not tell. The versions phrase some things
+    // differently: a push button is a "button" from 48 on, its keys a phrase
+    // of their own, a notification is said without its role.
+    int version() const { return version_; }
 
     // Taken just before a key is sent: what follows is its answer.
     Mark mark();
@@ -92,6 +96,7 @@ private:
     std::vector<Phrase> phrases_;
     std::vector<Event> events_;
     bool started_ = false;
+    int version_ = 0;
 };
 
 // The text of a debug-log line that holds a phrase ("… SPEECH OUTPUT: 'text'

@@ -38,13 +38,14 @@ protected:
             return;
         bus = std::make_unique<PrivateBus>(install->scratch("spoken-bus"));
         ASSERT_FALSE(bus->address().empty()) << "no session bus";
-        ASSERT_FALSE(bus->accessibilityAddress().empty()) << "no accessibility bus";
         ASSERT_EQ(access("/usr/bin/orca", X_OK), 0) << "Orca is not installed (scripts/setup installs it)";
-        reader = std::make_unique<ScreenReader>(install->scratch("spoken"), bus->address(), bus->accessibilityAddress());
+        reader = std::make_unique<ScreenReader>(install->scratch("spoken"), bus->address());
         ASSERT_TRUE(reader->ready()) << "Orca did not start; its log: " << keptLog();
         started = reader->mark();
-        ASSERT_NO_FATAL_FAILURE(
-            startShell({{"NO_AT_BRIDGE", "0"}, {"DBUS_SESSION_BUS_ADDRESS", bus->address()}, {"AT_SPI_BUS_ADDRESS", bus->accessibilityAddress()}}));
+        ASSERT_FALSE(bus->accessibilityAddress().empty()) << "no accessibility bus";
+        Environment onTheBus = bus->environment();
+        onTheBus["NO_AT_BRIDGE"] = "0";
+        ASSERT_NO_FATAL_FAILURE(startShell(onTheBus));
         ASSERT_TRUE(desktop().focus(mgx->frame()));
         reader->waitForSilence();
     }
@@ -104,7 +105,7 @@ protected:
     ScreenReader::Mark lastKey; // before the last step's key
 };
 
-// Since the mark, the control `source` ("[push button | Clients]") was
+// Since the mark, the control `source` (OrcaWords::control) was
 // reported focused, then as its window's active descendant.
 testing::AssertionResult focusedThenActiveDescendant(const std::vector<ScreenReader::Event>& events,
                                                      const std::string& source)
@@ -125,6 +126,45 @@ testing::AssertionResult focusedThenActiveDescendant(const std::vector<ScreenRea
     return testing::AssertionFailure() << source << ": not focused then active descendant; received:\n" << all;
 }
 
+// What differs between the versions of Orca in what it says and logs.
+struct OrcaWords {
+    int version;
+
+    bool before48() const { return version < 48; }
+    // A push button's role.
+    std::string buttonRole() const { return before48() ? "push button" : "button"; }
+    // A ribbon button with its key tips' keys: one phrase in Orca 43
+    // ("Clients push button Alt G C"), the keys a phrase of their own from 48
+    // on ("Clients button.", "Alt G C").
+    std::vector<std::string> button(const std::string& name, const std::string& keys) const
+    {
+        if (before48())
+            return {name + " push button " + keys};
+        return {name + " button", keys};
+    }
+    // The ribbon panel the arrow enters: Orca 43 names its button bar, 48
+    // the panel around it (of the same name).
+    std::string panelEntered(const std::string& name) const { return name + (before48() ? " tool bar" : " panel"); }
+    // A push button as the log names an event's object: "[push button |
+    // Clients]" in 43, "[button: 'Clients']" in 48, which also drops the
+    // blanks before punctuation of its whole line.
+    std::string control(const std::string& name) const
+    {
+        if (before48())
+            return "[push button | " + name + "]";
+        std::string logged = "[button: '" + name + "']";
+        for (size_t at = logged.find(" :"); at != std::string::npos; at = logged.find(" :", at))
+            logged.erase(at, 1);
+        return logged;
+    }
+};
+
+std::vector<std::string> operator+(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 struct Step {
     const char* key;
     std::vector<std::string> said;    // each promptly
@@ -139,16 +179,18 @@ TEST_F(Spoken, RibbonWalkIsSpokenStepByStep)
     const std::vector<std::string> container = {"Ruban", "page tab list", "Gestion commerciale panel"};
     const std::vector<std::string> tiers = {"Ruban", "page tab list", "Gestion commerciale panel", "Tiers panel",
                                             "Tiers tool bar"};
+    const OrcaWords orca{reader->version()};
     const struct {
         Step step;
-        const char* control; // as Orca names the object reported
+        std::string control; // as Orca names the object reported
     } walk[] = {
-        {{"F6", {"Clients push button Alt G C"}, {"Ruban"}}, "[push button | Clients]"},
-        {{"Right", {"Nouveau client push button Alt G N"}, tiers}, "[push button | Nouveau client]"},
-        {{"Right", {"Plus d'options : Tiers push button Alt G T"}, tiers}, "[push button | Plus d'options : Tiers]"},
-        {{"Right", {"Ventes tool bar", "Factures push button Alt G F"}, container}, "[push button | Factures]"},
-        {{"Left", {"Tiers panel", "Plus d'options : Tiers push button"}, container},
-         "[push button | Plus d'options : Tiers]"},
+        {{"F6", orca.button("Clients", "Alt G C"), {"Ruban"}}, orca.control("Clients")},
+        {{"Right", orca.button("Nouveau client", "Alt G N"), tiers}, orca.control("Nouveau client")},
+        {{"Right", orca.button("Plus d'options : Tiers", "Alt G T"), tiers}, orca.control("Plus d'options : Tiers")},
+        {{"Right", std::vector<std::string>{orca.panelEntered("Ventes")} + orca.button("Factures", "Alt G F"), container},
+         orca.control("Factures")},
+        {{"Left", {"Tiers panel", "Plus d'options : Tiers " + orca.buttonRole()}, container},
+         orca.control("Plus d'options : Tiers")},
     };
     // The window was said as it came.
     EXPECT_TRUE(reader->waitFor("MGX Démo frame", started, 30000ms)) << reader->describe(started);
@@ -170,8 +212,9 @@ TEST_F(Spoken, TabStripSaysTheTabAndItsPlace)
     ASSERT_TRUE(startPageLoads(mark));
     reader->waitForSilence();
     const std::vector<std::string> strip = {"Onglets", "page tab list"};
+    const OrcaWords orca{reader->version()};
     const Step walk[] = {
-        {"F6", {"push button"}, {}},
+        {"F6", {orca.buttonRole()}, {}},
         {"F6", {"Accueil page tab", "2 of 2"}, {"Ruban"}},
         {"Left", {"Accueil page tab", "1 of 2"}, strip},
         {"Right", {"Accueil page tab", "2 of 2"}, strip},

@@ -1,10 +1,15 @@
 // What screen readers see of the view widget itself. WebKit's accessible of
-// the view is a socket into the web process's own tree, with no name and no
-// state: when the view took the keyboard (F6, a change of tab), that empty
-// object was what got the focus, and Orca said only "grayed". It is named
-// here by the page's title and told enabled, and focused while the view has
-// the keyboard, so that the reader says which page it is in; the document
-// and its content below stay WebKit's.
+// the view is a socket into the web process's own tree, with no name and
+// none of its widget's states: when the view took the keyboard (F6, a change
+// of tab), that empty object was what got the focus, and Orca said only
+// "grayed" (43) or nothing at all, keeping the ribbon button F6 had left for
+// where it still was (48). It is named here by the page's title and told
+// enabled, showing, and focused while the view has the keyboard; the
+// document and its content below stay WebKit's.
+//
+// The accessible is made when the view first takes the keyboard, as the
+// toolkit would make it then to report the focus: one made earlier (as the
+// view is realized) changes how the page takes its first keys.
 #include "engine_private.h"
 
 #include <webkit2/webkit2.h>
@@ -19,6 +24,13 @@ GQuark viewQuark()
 {
     static const GQuark quark = g_quark_from_static_string("mgx-view-of-accessible");
     return quark;
+}
+
+const char* const madeKey = "mgx-accessible-made-for-screen-readers";
+
+bool accessibleMade(gpointer view)
+{
+    return g_object_get_data(G_OBJECT(view), madeKey) != nullptr;
 }
 
 // The view of an accessible, forgotten when the view goes.
@@ -120,14 +132,17 @@ void onDestroyForScreenReaders(GtkWidget* view, gpointer)
 void onTitleForScreenReaders(WebKitWebView* view, GParamSpec*, gpointer)
 {
     const char* title = webkit_web_view_get_title(view);
-    if (title && *title)
+    if (title && *title && accessibleMade(view))
         nameSoon(view);
 }
 
 // Told again as the view takes the keyboard, before the toolkit reports the
 // focus: a reader may have dropped what it knew of the object.
+void makeAccessible(WebKitWebView* view);
+
 gboolean onFocusInForScreenReaders(GtkWidget* widget, GdkEvent*, gpointer)
 {
+    makeAccessible(WEBKIT_WEB_VIEW(widget));
     AtkObject* accessible = gtk_widget_get_accessible(widget);
     for (AtkStateType state : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE})
         atk_object_notify_state_change(accessible, state, TRUE);
@@ -150,7 +165,7 @@ void onLoadForScreenReaders(WebKitWebView* view, WebKitLoadEvent event, gpointer
         return;
     if (g_object_get_data(G_OBJECT(view), failedKey))
         g_object_set_data(G_OBJECT(view), failedKey, nullptr);
-    else
+    else if (accessibleMade(view))
         nameSoon(view);
 }
 
@@ -158,27 +173,34 @@ void onLoadForScreenReaders(WebKitWebView* view, WebKitLoadEvent event, gpointer
 // the toolkit sets one only for its own kinds of accessible.
 void onMapForScreenReaders(GtkWidget* widget, gpointer)
 {
+    if (!accessibleMade(widget))
+        return;
     AtkObject* accessible = gtk_widget_get_accessible(widget);
     GtkWidget* parent = gtk_widget_get_parent(widget);
     if (accessible && parent && atk_object_get_parent(accessible) != gtk_widget_get_accessible(parent))
         atk_object_set_parent(accessible, gtk_widget_get_accessible(parent));
 }
 
-} // namespace
-
-void exposeViewToScreenReaders(WebKitWebView* view)
+void makeAccessible(WebKitWebView* view)
 {
-    // Made now, before any reader asks: readers keep the states they were
-    // first told.
+    if (accessibleMade(view))
+        return;
     AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(view));
     if (!accessible)
         return;
+    g_object_set_data(G_OBJECT(view), madeKey, GINT_TO_POINTER(1));
     auto* of = new ViewOfAccessible;
     of->view = GTK_WIDGET(view);
     g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&of->view));
     g_object_set_qdata_full(G_OBJECT(accessible), viewQuark(), of, forgetView);
     answerStates(accessible);
     nameAfterTitle(view);
+}
+
+} // namespace
+
+void exposeViewToScreenReaders(WebKitWebView* view)
+{
     g_signal_connect(view, "map", G_CALLBACK(onMapForScreenReaders), nullptr);
     g_signal_connect(view, "notify::title", G_CALLBACK(onTitleForScreenReaders), nullptr);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadForScreenReaders), nullptr);

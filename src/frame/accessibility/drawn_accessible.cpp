@@ -505,28 +505,31 @@ static AtkRole mgx_drawn_window_get_role(AtkObject* accessible)
     return ATK_OBJECT_CLASS(mgx_drawn_window_parent_class)->get_role(accessible);
 }
 
-// A list of page tabs that also holds buttons (the tab strip's close and
-// list buttons, the ribbon's minimise and help): screen readers count a tab's
-// place among all the children unless the list says which are its tabs.
+// A tab's place is said among what its list holds ("2 of 3"), and a list
+// of tabs holds buttons too (the strip's list and close buttons, the
+// ribbon's own): it names its tabs as the nodes it is parent of, which
+// screen readers count instead (Orca 43 counts every child otherwise).
 static AtkRelationSet* mgx_drawn_window_ref_relation_set(AtkObject* accessible)
 {
-    AtkRelationSet* relations = ATK_OBJECT_CLASS(mgx_drawn_window_parent_class)->ref_relation_set(accessible);
+    AtkRelationSet* set = ATK_OBJECT_CLASS(mgx_drawn_window_parent_class)->ref_relation_set(accessible);
     mgx::Exposed* exposed = mgx::exposedOfAccessible(accessible);
-    if (!exposed || exposed->source->role() != mgx::WindowRole::PageTabList)
-        return relations;
+    if (!set || !exposed || exposed->source->role() != mgx::WindowRole::PageTabList)
+        return set;
     mgx::materialize(*exposed);
     std::vector<AtkObject*> tabs;
     for (AtkObject* item : exposed->items)
-        if (atk_object_get_role(item) == ATK_ROLE_PAGE_TAB)
+        if (itemState(item)->item.role == mgx::AccessibleRole::PageTab)
             tabs.push_back(item);
-    if (tabs.empty() || tabs.size() == exposed->items.size())
-        return relations;
-    if (AtkRelation* old = atk_relation_set_get_relation_by_type(relations, ATK_RELATION_NODE_PARENT_OF))
-        atk_relation_set_remove(relations, old);
-    AtkRelation* relation = atk_relation_new(tabs.data(), static_cast<gint>(tabs.size()), ATK_RELATION_NODE_PARENT_OF);
-    atk_relation_set_add(relations, relation);
-    g_object_unref(relation);
-    return relations;
+    // The set is the object's own, kept from one call to the next.
+    if (AtkRelation* before = atk_relation_set_get_relation_by_type(set, ATK_RELATION_NODE_PARENT_OF))
+        atk_relation_set_remove(set, before);
+    if (!tabs.empty()) {
+        AtkRelation* relation =
+            atk_relation_new(tabs.data(), static_cast<gint>(tabs.size()), ATK_RELATION_NODE_PARENT_OF);
+        atk_relation_set_add(set, relation);
+        g_object_unref(relation);
+    }
+    return set;
 }
 
 static void mgx_drawn_window_class_init(MgxDrawnWindowClass* klass)

@@ -157,7 +157,8 @@ void connectPermissionSignals(WebKitWebView* view, Link* link);
 // the focus went in between (engine_key_return.cpp).
 void returnUnhandledKeysToTheView(WebKitWebView* view);
 // Names the view's own accessible by its page's title and gives it the
-// states of a control that takes the keyboard (engine_view_accessible.cpp).
+// states of a control that takes the keyboard, focused and showing among
+// them, which the engine's own leaves out (engine_view_accessible.cpp).
 void exposeViewToScreenReaders(WebKitWebView* view);
 // Puts a view's script dialogs (alert, confirm, prompt, the leave-page
 // question) to the client that shows its browser (engine_script_dialogs.cpp).
