@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <random>
 
@@ -37,10 +36,6 @@ constexpr Rect ribbonButtons{4, 30, 200, 75};
 constexpr int languageX = 143, languageY = 55; // "Langue", LANG
 constexpr Rect tabContent{8, 135, 1008, 455};
 
-void writeAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::vector<std::string> lines(const std::string& text)
 {

@@ -18,7 +18,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -32,10 +31,6 @@ const Desktop& desktop()
     return Session::desktop();
 }
 
-void writeAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 // Every name in a folder, hidden ones too.
 std::vector<std::string> namesIn(const std::string& folder)

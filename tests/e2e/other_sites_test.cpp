@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -34,10 +33,6 @@ const Desktop& desktop()
     return Session::desktop();
 }
 
-void writeAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 // The first button of smallInterfaceDescription(), "Clients", and the middle
 // of the start page's links and forms' buttons in the window (the page
