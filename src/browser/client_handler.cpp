@@ -380,14 +380,9 @@ void ClientHandler::OnLoadError(const engine::BrowserRef& browser, const engine:
         browser->ShowPlaceholder(loadFailurePageHtml(failure), frame.url);
         // Said as the server goes away, not again at each attempt that fails.
         const wxString news = loadFailureNews(failure);
-        if (!news.empty() && news != m_awayNewsTold) {
+        if (news != m_awayNewsTold) {
             m_awayNewsTold = news;
-            post([news](wxWebViewChromium& view) {
-                wxCommandEvent event(EVT_PAGE_NEWS, view.GetId());
-                event.SetEventObject(&view);
-                event.SetString(news);
-                view.HandleWindowEvent(event);
-            });
+            tellNews(news);
         }
     }
     post([frame, error, category](wxWebViewChromium& view) {
@@ -449,6 +444,19 @@ void ClientHandler::OnRenderProcessTerminated(const engine::BrowserRef& browser,
     const wxString url = browser->GetURL();
     // Not from inside the engine's signal: the page that says so is a load.
     post([browser, reason, url](wxWebViewChromium&) { browser->ShowPlaceholder(stoppedPageHtml(reason), url); });
+    // A failure after this one is news again, even the one told before.
+    m_awayNewsTold.clear();
+    tellNews(stoppedPageNews(reason));
+}
+
+void ClientHandler::tellNews(const wxString& news)
+{
+    post([news](wxWebViewChromium& view) {
+        wxCommandEvent event(EVT_PAGE_NEWS, view.GetId());
+        event.SetEventObject(&view);
+        event.SetString(news);
+        view.HandleWindowEvent(event);
+    });
 }
 
 void ClientHandler::OnFindResult(const engine::BrowserRef&, int matches)

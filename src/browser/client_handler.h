@@ -100,13 +100,15 @@ private:
     Origin asking(const engine::BrowserRef& browser, const engine::Initiator& initiator) const;
     // The tab says, above its page, that a form to another site was not sent.
     void sayFormNotSent(const wxString& url);
+    // Screen readers are told, when the view is the one on screen.
+    void tellNews(const wxString& news);
 
     engine::BrowserRef m_browser;
     wxWebViewChromium* m_view = nullptr;
     int m_browserId = 0;
     std::deque<Work> m_queue;
     std::map<int, Page> m_pages; // by browser identifier
-    wxString m_awayNewsTold;     // the server-away news told since the last page loaded
+    wxString m_awayNewsTold;     // the failure news told since the last page loaded
 };
 
 } // namespace mgx

@@ -122,9 +122,10 @@ wxString loadFailurePageHtml(const LoadFailure& failure)
 
 wxString loadFailureNews(const LoadFailure& failure)
 {
-    if (failure.reason == Unreachable::No)
-        return wxString();
-    return translate(L"Le serveur est injoignable") + ". " + unreachableWords(failure.reason);
+    if (failure.reason != Unreachable::No)
+        return translate(L"Le serveur est injoignable") + ". " + unreachableWords(failure.reason);
+    const wxString title = translate(L"La page n'a pas pu être affichée") + ".";
+    return failure.engineText.empty() ? title : title + " " + failure.engineText;
 }
 
 } // namespace mgx

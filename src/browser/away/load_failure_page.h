@@ -39,9 +39,9 @@ wxString unreachableWords(Unreachable reason);
 
 wxString loadFailurePageHtml(const LoadFailure& failure);
 
-// What screen readers are told once as the page of a server that cannot be
-// reached shows: its title and what happened, not the count of seconds.
-// Empty for other failures.
+// What screen readers are told once as the page shows: its title and what
+// happened (for a server that cannot be reached, not the count of seconds;
+// for other failures, the engine's text).
 wxString loadFailureNews(const LoadFailure& failure);
 
 // The page's buttons post these to the shell (engine::Client::OnPlaceholderCommand).

@@ -53,4 +53,9 @@ wxString stoppedPageHtml(engine::ProcessEnd reason)
            "</body>\n</html>\n";
 }
 
+wxString stoppedPageNews(engine::ProcessEnd reason)
+{
+    return translate(L"La page s'est arrêtée") + ". " + reasonText(reason);
+}
+
 } // namespace mgx

@@ -19,4 +19,7 @@ struct StoppedPageColours {
 };
 StoppedPageColours stoppedPageColours();
 
+// What screen readers are told as the page shows: its title and why.
+wxString stoppedPageNews(engine::ProcessEnd reason);
+
 } // namespace mgx

@@ -141,8 +141,8 @@ TEST_F(LoadFailurePage, TranslatedAndRightToLeftInArabic)
 }
 
 // What screen readers are told as the page shows: the title and what
-// happened, the same at every attempt (the count is not in it), nothing for
-// a failure that is not the server's absence.
+// happened, the same at every attempt (the count is not in it); for a
+// failure that is not the server's absence, the engine's text.
 TEST_F(LoadFailurePage, ItsNewsIsTheTitleAndWhatHappenedWithoutTheCount)
 {
     LoadFailure failure;
@@ -159,7 +159,9 @@ TEST_F(LoadFailurePage, ItsNewsIsTheTitleAndWhatHappenedWithoutTheCount)
 
     failure.reason = Unreachable::No;
     failure.engineText = "Erreur de certificat";
-    EXPECT_TRUE(loadFailureNews(failure).empty());
+    EXPECT_EQ(loadFailureNews(failure), wxString::FromUTF8("La page n'a pas pu être affichée. Erreur de certificat"));
+    failure.engineText.clear();
+    EXPECT_EQ(loadFailureNews(failure), wxString::FromUTF8("La page n'a pas pu être affichée."));
 }
 
 } // namespace

@@ -30,5 +30,15 @@ TEST(StoppedPage, SaysWhyInTheChosenLanguageWithAReloadButton)
     currentLanguage = savedLanguage;
 }
 
+// What screen readers are told as the page shows.
+TEST(StoppedPage, ItsNewsIsTheTitleAndWhy)
+{
+    translations.clear();
+    EXPECT_EQ(stoppedPageNews(engine::ProcessEnd::OutOfMemory),
+              wxString::FromUTF8("La page s'est arrêtée. La page utilisait trop de mémoire."));
+    EXPECT_EQ(stoppedPageNews(engine::ProcessEnd::Ended),
+              wxString::FromUTF8("La page s'est arrêtée. Le programme qui affichait la page a été arrêté."));
+}
+
 } // namespace
 } // namespace mgx
