@@ -139,20 +139,17 @@ protected:
 };
 
 // The language dialog, reached by keyboard through the ribbon: a dialog
-// titled by its purpose, its question said as it opens (it labels the
-// list's frame, which Orca passes over), then each language and button as
-// the keys reach it, without the dialog again.
+// titled by its purpose, its question said as it opens (a text of the
+// dialog, not the label of the list's frame, which Orca passes over), then
+// each language and button as the keys reach it, without the dialog again.
 TEST_F(DialogsSpoken, LanguageDialogSaysItsPurposeAndItsQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(startListenedShell());
     step("F6", {"Clients push button"});
     step("Right", {"Factures push button"});
     step("Right", {"Langue push button"});
-    // Orca 48 does not say the dialog's description (its question) yet.
-    std::vector<std::string> opened = {"Changement de langue dialog", "Français"};
-    if (reader->version() < 48)
-        opened.push_back("Veuillez choisir une langue puis redémarrer le logiciel");
-    step("Return", opened, {"frame"});
+    step("Return", {"Changement de langue dialog", "Veuillez choisir une langue puis redémarrer le logiciel", "Français"},
+         {"frame"});
     const std::vector<std::string> dialogAgain = {"Changement de langue", "Veuillez choisir"};
     step("Down", {"Arabe", "3 of 3"}, dialogAgain);
     step("Tab", {"Annuler push button"}, dialogAgain);
