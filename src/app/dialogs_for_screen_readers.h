@@ -16,8 +16,9 @@ namespace mgx {
 void presentDialogsToScreenReaders();
 
 // The window is a dialog for screen readers, which say `description` as it
-// opens: for a text that labels a control they pass over (the frame around
-// a list), which they would not say otherwise. Called once it is made.
+// opens: the dialog's text of that wording, which the toolkit makes the
+// label of a control they pass over (the frame around a list), labels
+// nothing, and is the dialog's description too. Called once it is made.
 void presentAsDialog(wxWindow* dialog, const wxString& description = wxString());
 
 } // namespace mgx

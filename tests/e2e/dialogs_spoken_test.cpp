@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mgx::e2e {
@@ -139,20 +141,17 @@ protected:
 };
 
 // The language dialog, reached by keyboard through the ribbon: a dialog
-// titled by its purpose, its question said as it opens (it labels the
-// list's frame, which Orca passes over), then each language and button as
-// the keys reach it, without the dialog again.
+// titled by its purpose, its question said as it opens (a text of the
+// dialog, not the label of the list's frame, which Orca passes over), then
+// each language and button as the keys reach it, without the dialog again.
 TEST_F(DialogsSpoken, LanguageDialogSaysItsPurposeAndItsQuestion)
 {
     ASSERT_NO_FATAL_FAILURE(startListenedShell());
     step("F6", {"Clients push button"});
     step("Right", {"Factures push button"});
     step("Right", {"Langue push button"});
-    // Orca 48 does not say the dialog's description (its question) yet.
-    std::vector<std::string> opened = {"Changement de langue dialog", "Français"};
-    if (reader->version() < 48)
-        opened.push_back("Veuillez choisir une langue puis redémarrer le logiciel");
-    step("Return", opened, {"frame"});
+    step("Return", {"Changement de langue dialog", "Veuillez choisir une langue puis redémarrer le logiciel", "Français"},
+         {"frame"});
     const std::vector<std::string> dialogAgain = {"Changement de langue", "Veuillez choisir"};
     step("Down", {"Arabe", "3 of 3"}, dialogAgain);
     step("Tab", {"Annuler push button"}, dialogAgain);
@@ -188,9 +187,12 @@ TEST_F(DialogsSpoken, PageQuestionsSayTheApplicationAndTheirText)
         const std::optional<WindowId> dialog = mgx->waitForWindowOtherThan({mgx->frame()}, 15000ms);
         ASSERT_TRUE(dialog) << mgx->describe();
         EXPECT_EQ(desktop().title(*dialog), "Essai");
-        // Orca 48 says the prompt's title when it likes, as it opens or at
-        // its first Tab ("Essai dialog Essai dialog", not the button Tab
-        // reached): only its field and text are asked of it.
+        // Orca 48 often takes the prompt for the confirm dialog closed just
+        // before it: it keeps the objects it found gone by their address,
+        // which the new one's often reuses, and drops the events of such a
+        // window. Its title then comes when Orca finds out, at its first Tab
+        // ("Essai dialog Essai dialog", not the button Tab reached), or not
+        // at all: only its field and text are asked of it.
         const bool orca48Prompt = reader->version() >= 48 && std::string(c.what) == "prompt";
         std::vector<std::string> opened = c.opened;
         if (orca48Prompt)
@@ -230,9 +232,6 @@ TEST_F(DialogsSpoken, MaintenanceMessageIsTitledByItsCommand)
 // opens; Escape stays.
 TEST_F(DialogsSpoken, LeavePageQuestionSaysWhatIsAtStake)
 {
-    if (reader->version() >= 48)
-        GTEST_SKIP() << "Orca 48 says nothing of the question that comes while a page's field holds the keyboard "
-                        "(not mended yet)";
     startPage =
         "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Saisie</title></head><body>"
         "<input id=\"note\" autocomplete=\"off\"><script>\n"
@@ -244,10 +243,19 @@ TEST_F(DialogsSpoken, LeavePageQuestionSaysWhatIsAtStake)
         "</script></body></html>";
     ASSERT_NO_FATAL_FAILURE(startListenedShell());
     ASSERT_TRUE(server->waitForRequest("GET /ready", 30000ms)) << mgx->describe();
+    const auto pageUp = std::chrono::steady_clock::now();
     // Real key presses: the engine asks only a page the user has worked in.
     ASSERT_TRUE(desktop().type("abc"));
     ASSERT_TRUE(server->waitForRequest("GET /typed?abc", 15000ms)) << mgx->describe();
     reader->waitForSilence();
+    // The page's process waits for the answer and answers no screen reader
+    // meanwhile. Orca 48 asks it of the field as the window loses the
+    // keyboard, and its accessibility library gives up after 0.8 s, but
+    // waits for a process registered less than 15 s before until those 15 s
+    // are over (the question was then said only once answered). A user who
+    // has worked in a page has had it open longer: so here too.
+    if (reader->version() >= 48)
+        std::this_thread::sleep_until(pageUp + 16000ms);
     const ScreenReader::Mark mark = reader->mark();
     ASSERT_TRUE(desktop().key("ctrl+w"));
     const std::optional<WindowId> question = mgx->waitForWindowOtherThan({mgx->frame()}, 15000ms);

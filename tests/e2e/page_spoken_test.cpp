@@ -63,15 +63,8 @@ protected:
         // The view holding the page was never said to be unavailable
         // ("grayed": no enabled state) at the test's keys.
         if (reader && mgx) {
-            for (const ScreenReader::Phrase& phrase : reader->spokenSince(settled)) {
-                // Orca 48 still says it of the view: not mended yet.
-                if (reader->version() >= 48) {
-                    if (phrase.text.find("grayed") != std::string::npos)
-                        std::cout << "Orca " << reader->version() << " says \"" << phrase.text << "\" (known)\n";
-                    continue;
-                }
+            for (const ScreenReader::Phrase& phrase : reader->spokenSince(settled))
                 EXPECT_EQ(phrase.text.find("grayed"), std::string::npos) << reader->describe(settled);
-            }
         }
         ShellOnFakeServer::TearDown();
         // Orca's whole log beside the screenshots, for a person to read.

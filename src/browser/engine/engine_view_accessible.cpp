@@ -50,7 +50,9 @@ AtkStateSet* (*webKitStates)(AtkObject*) = nullptr;
 
 AtkStateSet* viewStates(AtkObject* accessible)
 {
-    AtkStateSet* set = webKitStates ? webKitStates(accessible) : atk_state_set_new();
+    AtkStateSet* set = webKitStates ? webKitStates(accessible) : nullptr;
+    if (!set)
+        set = atk_state_set_new();
     auto* of = static_cast<ViewOfAccessible*>(g_object_get_qdata(G_OBJECT(accessible), viewQuark()));
     if (!of || !of->view || atk_state_set_contains_state(set, ATK_STATE_DEFUNCT))
         return set;
@@ -69,19 +71,43 @@ AtkStateSet* viewStates(AtkObject* accessible)
     return set;
 }
 
+void answerStates(AtkObject* accessible);
+
+void (*embedPlug)(AtkSocket*, const gchar*) = nullptr;
+
+// The accessibility bridge puts its own state function in the socket's
+// class each time a plug is embedded, one that answers only the plug's
+// states (none, from WebKit's web process): the page was then said
+// "grayed". The web process embeds its plug after the view first took the
+// keyboard (Debian 13), and again when it is replaced, so ours goes back
+// in after each embedding of a view's socket.
+void embedThenAnswerStates(AtkSocket* socket, const gchar* plugId)
+{
+    if (embedPlug)
+        embedPlug(socket, plugId);
+    if (g_object_get_qdata(G_OBJECT(socket), viewQuark()))
+        answerStates(ATK_OBJECT(socket));
+}
+
 // The accessible's class (WebKit's own socket class, in 2.50 and 2.52)
-// answers with our states; set once, as every view's accessible is of that
-// class. Any other object of the class, one that is no view's, keeps its
-// states as they were.
+// answers with our states, in front of whatever answered before; every
+// view's accessible is of that class. Any other object of the class, one
+// that is no view's, keeps its states as they were.
 void answerStates(AtkObject* accessible)
 {
     if (!ATK_IS_SOCKET(accessible))
         return;
     AtkObjectClass* klass = ATK_OBJECT_GET_CLASS(accessible);
-    if (klass->ref_state_set == viewStates)
-        return;
-    webKitStates = klass->ref_state_set;
-    klass->ref_state_set = viewStates;
+    if (klass->ref_state_set != viewStates) {
+        webKitStates = klass->ref_state_set;
+        klass->ref_state_set = viewStates;
+    }
+    // atk_socket_embed() calls the embedding of the base class.
+    auto* sockets = static_cast<AtkSocketClass*>(g_type_class_peek(ATK_TYPE_SOCKET));
+    if (sockets && sockets->embed != embedThenAnswerStates) {
+        embedPlug = sockets->embed;
+        sockets->embed = embedThenAnswerStates;
+    }
 }
 
 void nameAfterTitle(WebKitWebView* view)
