@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -135,6 +137,61 @@ TEST_F(PageSpoken, BackToThePageSaysItsTitle)
     // Again, the same.
     step("F6", {"Clients"});
     step("shift+F6", {"Accueil"});
+}
+
+// A page whose field holds the keyboard: F6 to the ribbon, Shift+F6 back.
+// The page is said by its title, and the page itself sees the field lose
+// the keyboard and get it back once, as in any browser, and nothing more.
+// The field is not said yet: WebKit tells readers of the page's focus only
+// when it moves within the page, and Orca 43 takes a focus on the field it
+// last had the caret in as nothing new; Orca 48 leaves the ribbon for the
+// page's document at F6 already, and says nothing at Shift+F6.
+TEST_F(PageSpoken, BackToAFocusedField)
+{
+    startPage = "<!DOCTYPE html><html lang=\"fr\"><head><meta charset=\"utf-8\"><title>Accueil</title></head>"
+                "<body style=\"background:#fff\"><h1>Recherche</h1>"
+                "<label for=\"nom\">Nom du client</label> <input id=\"nom\" type=\"text\" autofocus>"
+                "<script>var seen = 0;"
+                "['focus', 'blur', 'focusin', 'focusout'].forEach(function (type) {"
+                "  document.addEventListener(type, function (e) {"
+                "    if (e.target.id === 'nom') fetch('/seen?' + (++seen) + '-' + type);"
+                "  }, true);"
+                "});</script></body></html>";
+    ASSERT_NO_FATAL_FAILURE(startHeardShell());
+    // The page's events, in the order it saw them (its requests may come
+    // in any order).
+    const auto seen = [&] {
+        std::map<int, std::string> events;
+        for (const std::string& request : server->requests())
+            if (request.rfind("GET /seen?", 0) == 0)
+                events[std::atoi(request.c_str() + 10)] = request.substr(10);
+        std::vector<std::string> inOrder;
+        for (const auto& [number, event] : events)
+            inOrder.push_back(event);
+        return inOrder;
+    };
+    // The field has had the keyboard since the page came.
+    ASSERT_TRUE(server->waitForRequest("GET /seen?2-focusin", 10000ms)) << testing::PrintToString(seen());
+    const bool orca48 = reader->version() >= 48;
+    const std::string left = step("F6", {"Clients"});
+    if (orca48 && left.find("document web") != std::string::npos)
+        std::cout << "Orca " << reader->version() << " goes back to the page's document at F6 (known)\n";
+    ASSERT_TRUE(server->waitForRequest("GET /seen?3-blur", 5000ms)) << testing::PrintToString(seen());
+    const std::string back = step("shift+F6", orca48 ? std::vector<std::string>{} : std::vector<std::string>{"Accueil"});
+    if (back.find("Nom du client") == std::string::npos)
+        std::cout << "Orca " << reader->version() << " does not say the focused field (known)\n";
+    else
+        // Once it is said: after the title, with its role.
+        EXPECT_LT(back.find("Accueil"), back.find("Nom du client")) << back;
+    if (orca48 && back.find("Accueil") == std::string::npos)
+        std::cout << "Orca " << reader->version() << " does not say the page's title here (known)\n";
+    ASSERT_TRUE(server->waitForRequest("GET /seen?4-focus", 5000ms)) << testing::PrintToString(seen());
+    // Whatever the page would see late.
+    std::this_thread::sleep_for(1s);
+    // As in a browser: the field loses the keyboard as the window does, and
+    // gets it back with it, nothing more.
+    const std::vector<std::string> expected = {"1-focus", "2-focusin", "3-blur", "4-focus"};
+    EXPECT_EQ(seen(), expected);
 }
 
 // Ctrl+Tab between two pages: each one's title as its tab is chosen.
