@@ -202,10 +202,6 @@ bool LogicApp::OnCmdLineParsed(wxCmdLineParser& parser)
 bool LogicApp::OnInit()
 {
     traceStartup("toolkit");
-    // The probe's and the download's library loads beside the engine's start;
-    // not beside the toolkit's, whose own loading of libraries (Mesa's, for
-    // GDK's OpenGL probe) it held up on the loader's lock.
-    loadCurlInBackground();
     if (!wxApp::OnInit())
         return false;
     applyTextDirection(currentLanguage);
@@ -241,6 +237,11 @@ bool LogicApp::OnInit()
             startEngine();
         warmUpEngine();
     }
+    // The probe's and the download's library loads from here on, beside the
+    // catalogs and the settings: its loading holds the loader's lock, which
+    // the engine's start (its context, Mesa's libraries for its display)
+    // and GTK's take too, and it held each of them up by as long.
+    loadCurlInBackground();
     traceStartup("engine");
 
     SetVendorName(appCompany);
