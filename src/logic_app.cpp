@@ -232,16 +232,17 @@ bool LogicApp::OnInit()
     // the rest of start-up runs here: the settings, the stack, the interface
     // download and the window. Its cache folder went just above; a first
     // run shows no page.
-    if (!firstRun) {
-        if (!engineStarted)
-            startEngine();
-        warmUpEngine();
-    }
-    // The probe's and the download's library loads from here on, beside the
-    // catalogs and the settings: its loading holds the loader's lock, which
-    // the engine's start (its context, Mesa's libraries for its display)
-    // and GTK's take too, and it held each of them up by as long.
+    if (!firstRun && !engineStarted)
+        startEngine();
+    // libcurl, the probe's and the download's, loads on a thread of its own
+    // while the first view is made, and is there by the probe. Its loading
+    // holds the loader's lock, which GTK's start, the engine's context and
+    // the engine's display (Mesa's libraries, at the first load) take too:
+    // beside the context it held it up by 15 to 25 ms; loaded after the
+    // first load, it kept the probe waiting.
     loadCurlInBackground();
+    if (!firstRun)
+        warmUpEngine();
     traceStartup("engine");
 
     SetVendorName(appCompany);
