@@ -202,10 +202,6 @@ bool LogicApp::OnCmdLineParsed(wxCmdLineParser& parser)
 bool LogicApp::OnInit()
 {
     traceStartup("toolkit");
-    // The probe's and the download's library loads beside the engine's start;
-    // not beside the toolkit's, whose own loading of libraries (Mesa's, for
-    // GDK's OpenGL probe) it held up on the loader's lock.
-    loadCurlInBackground();
     if (!wxApp::OnInit())
         return false;
     applyTextDirection(currentLanguage);
@@ -236,11 +232,17 @@ bool LogicApp::OnInit()
     // the rest of start-up runs here: the settings, the stack, the interface
     // download and the window. Its cache folder went just above; a first
     // run shows no page.
-    if (!firstRun) {
-        if (!engineStarted)
-            startEngine();
+    if (!firstRun && !engineStarted)
+        startEngine();
+    // libcurl, the probe's and the download's, loads on a thread of its own
+    // while the first view is made, and is there by the probe. Its loading
+    // holds the loader's lock, which GTK's start, the engine's context and
+    // the engine's display (Mesa's libraries, at the first load) take too:
+    // beside the context it held it up by 15 to 25 ms; loaded after the
+    // first load, it kept the probe waiting.
+    loadCurlInBackground();
+    if (!firstRun)
         warmUpEngine();
-    }
     traceStartup("engine");
 
     SetVendorName(appCompany);
