@@ -212,6 +212,8 @@ void onDownloadFinished(WebKitDownload* download, gpointer data)
 
 void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
 {
+    ++state().liveDownloads;
+    g_object_set_data_full(G_OBJECT(download), "mgx-counted", download, [](gpointer) { --state().liveDownloads; });
     WebKitWebView* view = webkit_download_get_web_view(download);
     Link* link = view ? linkOf(view) : nullptr;
     if (!link)

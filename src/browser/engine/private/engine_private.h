@@ -86,6 +86,8 @@ struct EngineState {
     std::vector<std::vector<std::weak_ptr<Browser>>> processGroups;
     // Browsers' web views not yet finalized (liveWebViews).
     int liveWebViews = 0;
+    // The engine's downloads not yet finalized (liveDownloads).
+    int liveDownloads = 0;
 };
 
 // The one engine of the run.
