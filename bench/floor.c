@@ -24,7 +24,7 @@
  *   bench_floor --downloads N URL   loads URL (the demo's page of ribbon
  *                                   links) in one view, then clicks its
  *                                   links to a "menu.xml" in turn, N times
- *                                   after a warm-up of 20: each a download
+ *                                   after a warm-up of 100: each a download
  *                                   the engine saves in a private folder,
  *                                   read back and removed as it finishes;
  *                                   writes "mgx-growth: ribbons ..." lines
@@ -110,7 +110,7 @@ static void growth_line(int done)
 
 /* --downloads: the same file downloaded again and again through a bare view,
  * as the shell's ribbon replacements do it; what the engine keeps of each. */
-static const int downloads_warm_up = 20;
+static const int downloads_warm_up = 100;
 static int downloads = -1;
 static int downloads_done;
 static WebKitWebView* download_view;

@@ -376,7 +376,7 @@ def growth_rows():
     for kind, per, what, bare in (
             ("cycles", 100, "tab cycles (Ctrl+N, the start page loaded, Ctrl+W), after 100",
              "a bare GTK program, its views opened and destroyed as often"),
-            ("ribbons", 100, "`menu.xml` replacements (the page's links, downloaded by the engine), after 20",
+            ("ribbons", 100, "`menu.xml` replacements (the page's links, downloaded by the engine), after 100",
              "a bare GTK program clicking the same links in one view, each file saved, read and removed"),
             ("navigations", 1000, "navigations in one tab between the demo's pages, after 100", "")):
         samples, floor_samples = grown.get(kind, {}), grown_floor.get(kind, {})

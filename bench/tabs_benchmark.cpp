@@ -14,8 +14,10 @@
 //   bench_tabs INSTALL_DIR cycles N       a tab opened and closed N times
 //       after a warm-up of 100, by the commands of Ctrl+N and Ctrl+W
 //   bench_tabs INSTALL_DIR ribbons N      the ribbon replaced N times after a
-//       warm-up of 20, by the page's links to a "menu.xml" (simple and full
-//       in turn), downloaded by the engine as the server sends them
+//       warm-up of 100, by the page's links to a "menu.xml" (simple and full
+//       in turn), downloaded by the engine as the server sends them (the
+//       engine's web process takes some 0.6 MB more over the first hundred
+//       or so, a bare view's too, then no more)
 //   bench_tabs INSTALL_DIR navigations N  N loads in one tab after a warm-up
 //       of 100, going round the demo's pages
 //   Each of these three writes "mgx-growth: KIND DONE SHELL_KB ENGINE_KB
@@ -308,7 +310,7 @@ int measureRibbons(int count)
     if (!pumpUntil([&] { return harness.loads > loads; }, 60000))
         return 1;
     mgx::Ribbon& ribbon = harness.frame->ribbon();
-    return measureGrowth("ribbons", 20, count, 20, [&](int i) {
+    return measureGrowth("ribbons", 100, count, 20, [&](int i) {
         const wxString before = ribbon.currentInterface();
         view->RunScript(i % 2 == 0 ? "document.getElementById('menu-simple').click();"
                                    : "document.getElementById('menu-full').click();");
