@@ -103,7 +103,8 @@ void bench_tree_report(pid_t root, FILE* out)
                 name[strcspn(name, "\n")] = '\0';
             fclose(f);
         }
-        fprintf(out, "  %d %s %ld kB\n", (int)members[i], name, pss_kb(members[i]));
+        fprintf(out, "  %d %s %ld kB (private %ld kB, anonymous %ld kB)\n", (int)members[i], name,
+                pss_kb(members[i]), bench_process_private_kb(members[i]), bench_process_anonymous_kb(members[i]));
     }
 }
 
@@ -119,6 +120,31 @@ long bench_process_private_kb(pid_t pid)
         if (sscanf(line, "Private_Clean: %ld kB", &kb) == 1 || sscanf(line, "Private_Dirty: %ld kB", &kb) == 1)
             total += kb;
     fclose(f);
+    return total;
+}
+
+long bench_process_anonymous_kb(pid_t pid)
+{
+    char path[64], line[256];
+    snprintf(path, sizeof path, "/proc/%d/smaps_rollup", (int)pid);
+    FILE* f = fopen(path, "r");
+    if (!f)
+        return 0;
+    long kb = 0, total = 0;
+    while (fgets(line, sizeof line, f))
+        if (sscanf(line, "Anonymous: %ld kB", &kb) == 1 || sscanf(line, "Swap: %ld kB", &kb) == 1)
+            total += kb;
+    fclose(f);
+    return total;
+}
+
+long bench_tree_anonymous_kb(pid_t root)
+{
+    pid_t members[4096];
+    const int n = tree(root, members, 4096);
+    long total = 0;
+    for (int i = 0; i < n; ++i)
+        total += bench_process_anonymous_kb(members[i]);
     return total;
 }
 

@@ -22,7 +22,15 @@ long bench_process_pss_kb(pid_t pid);
 long bench_process_private_kb(pid_t pid);
 long bench_tree_private_kb(pid_t root);
 
-/* One line per process of the tree: pid, name, PSS. */
+/* Its anonymous kilobytes (swapped out too), and the tree's: what the
+ * process made itself, heaps and buffers, without the pages of the files it
+ * maps. Private memory counts a library's pages that no other process has
+ * mapped at that moment, which come and go by megabytes as the kernel
+ * reclaims page cache; anonymous memory does not move with them. */
+long bench_process_anonymous_kb(pid_t pid);
+long bench_tree_anonymous_kb(pid_t root);
+
+/* One line per process of the tree: pid, name, PSS, private and anonymous memory. */
 void bench_tree_report(pid_t root, FILE* out);
 
 /* How many processes the tree holds (root included). */

@@ -339,21 +339,23 @@ if field["thread"]["stall"]:
 # 10: memory over repeated work, after a warm-up: growth per hundred (per
 # thousand navigations), the least-squares slope over each round's samples,
 # the median of the rounds. PSS moves with what other programs mapping the
-# same libraries do and with the engine's caches; private memory less, the
-# heap in use not at all.
+# same libraries do and with the engine's caches; private memory less (it
+# still counts a library's pages no other process maps at that moment), the
+# anonymous memory and the heap in use not at all.
 def growth(name):
-    """{kind: {round: [(done, shell PSS, engine PSS, heap, shell private, engine private)]}}, KB, from
-    "ROUND mgx-growth: KIND DONE SHELL ENGINE HEAP SHELL_PRIVATE ENGINE_PRIVATE" lines."""
+    """{kind: {round: [(done, shell PSS, engine PSS, heap, shell private, engine private[, shell anonymous,
+    engine anonymous])]}}, KB, from "ROUND mgx-growth: KIND DONE SHELL ENGINE HEAP SHELL_PRIVATE ENGINE_PRIVATE
+    [SHELL_ANONYMOUS ENGINE_ANONYMOUS]" lines."""
     out = defaultdict(lambda: defaultdict(list))
     for words in lines(name):
-        if len(words) == 9 and words[1] == "mgx-growth:":
+        if len(words) in (9, 11) and words[1] == "mgx-growth:":
             out[words[2]][words[0]].append(tuple(int(w) for w in words[3:]))
     return out
 
 
 def slope(samples, column, per):
-    """MB per `per` of work, fitted over one round's samples; None with fewer than two."""
-    if len(samples) < 2:
+    """MB per `per` of work, fitted over one round's samples; None with fewer than two, or without that column."""
+    if len(samples) < 2 or any(len(s) <= column for s in samples):
         return None
     xs = [s[0] for s in samples]
     ys = [s[column] / 1024.0 for s in samples]
@@ -371,27 +373,35 @@ def median_slope(rounds, column, per):
 def growth_rows():
     """The rows of 10, in a function of their own: its names stay in it."""
     grown, grown_floor = growth("growth.txt"), growth("growth_floor.txt")
-    for kind, per, what in (("cycles", 100, "tab cycles (Ctrl+N, the start page loaded, Ctrl+W), after 100"),
-                            ("ribbons", 100, "`menu.xml` replacements (the page's links, downloaded by the engine), "
-                                             "after 20"),
-                            ("navigations", 1000, "navigations in one tab between the demo's pages, after 100")):
+    for kind, per, what, bare in (
+            ("cycles", 100, "tab cycles (Ctrl+N, the start page loaded, Ctrl+W), after 100",
+             "a bare GTK program, its views opened and destroyed as often"),
+            ("ribbons", 100, "`menu.xml` replacements (the page's links, downloaded by the engine), after 100",
+             "a bare GTK program clicking the same links in one view, each file saved, read and removed"),
+            ("navigations", 1000, "navigations in one tab between the demo's pages, after 100", "")):
         samples, floor_samples = grown.get(kind, {}), grown_floor.get(kind, {})
         done = max((r[-1][0] for r in samples.values()), default=0)
         unit = f"per {'thousand' if per == 1000 else 'hundred'}"
-        shell_mb, engine_mb, heap, shell_private, engine_private = (median_slope(samples, c, per) for c in range(1, 6))
-        floor = [median_slope(floor_samples, c, per) for c in range(1, 6)] if floor_samples else [None] * 5
-        bare = " (a bare GTK program, its views opened and destroyed as often)"
+        shell_mb, engine_mb, heap, shell_private, engine_private, shell_anon, engine_anon = (
+            median_slope(samples, c, per) for c in range(1, 8))
+        floor = [median_slope(floor_samples, c, per) for c in range(1, 8)] if floor_samples else [None] * 7
 
         def base(value):
-            return fmt(value, "MB", 2) + bare if floor_samples else "none"
+            return f"{fmt(value, 'MB', 2)} ({bare})" if floor_samples else "none"
+
+        def mb(*values):
+            return "; ".join(fmt(v, "MB", 2) for v in values)
 
         rows.append(("10", f"Shell's PSS growth {unit} {what}; {done} measured, {len(samples)} round{'s' if len(samples) != 1 else ''}", fmt(shell_mb, "MB", 2), base(floor[0]),
                      "", "< 1 MB", verdict(None if shell_mb is None else shell_mb < 1)))
-        rows.append(("10", f"Its private memory; its heap in use (`mallinfo2`, its mapped blocks too), growth {unit} of the same",
-                     f"{fmt(shell_private, 'MB', 2)}; {fmt(heap, 'MB', 2)}",
-                     f"{fmt(floor[3], 'MB', 2)}; {fmt(floor[2], 'MB', 2)}" if floor_samples else "none", "", "", ""))
+        rows.append(("10", f"Its private memory; its anonymous memory (no pages of files); its heap in use (`mallinfo2`, "
+                     f"its mapped blocks too), growth {unit} of the same",
+                     mb(shell_private, shell_anon, heap),
+                     mb(floor[3], floor[5], floor[2]) if floor_samples else "none", "", "", ""))
         rows.append(("10", f"The engine's processes' PSS growth {unit} of the same (private: "
-                     f"{fmt(engine_private, 'MB', 2)})", fmt(engine_mb, "MB", 2), base(floor[1]), "", "< 1 MB",
+                     f"{fmt(engine_private, 'MB', 2)}; anonymous: {fmt(engine_anon, 'MB', 2)}"
+                     + (f", the bare program's {fmt(floor[6], 'MB', 2)}" if floor_samples else "") + ")",
+                     fmt(engine_mb, "MB", 2), base(floor[1]), "", "< 1 MB",
                      verdict(None if engine_mb is None else engine_mb < 1)))
 
 

@@ -14,15 +14,18 @@
 //   bench_tabs INSTALL_DIR cycles N       a tab opened and closed N times
 //       after a warm-up of 100, by the commands of Ctrl+N and Ctrl+W
 //   bench_tabs INSTALL_DIR ribbons N      the ribbon replaced N times after a
-//       warm-up of 20, by the page's links to a "menu.xml" (simple and full
-//       in turn), downloaded by the engine as the server sends them
+//       warm-up of 100, by the page's links to a "menu.xml" (simple and full
+//       in turn), downloaded by the engine as the server sends them (the
+//       engine's web process takes some 0.6 MB more over the first hundred
+//       or so, a bare view's too, then no more)
 //   bench_tabs INSTALL_DIR navigations N  N loads in one tab after a warm-up
 //       of 100, going round the demo's pages
 //   Each of these three writes "mgx-growth: KIND DONE SHELL_KB ENGINE_KB
-//   HEAP_KB SHELL_PRIVATE_KB ENGINE_PRIVATE_KB" at the end of the warm-up and
-//   at intervals: the PSS of this process and of the engine's processes it
-//   started, the bytes its heap holds in use (mallinfo2, its mapped blocks
-//   too), and the private memory of both
+//   HEAP_KB SHELL_PRIVATE_KB ENGINE_PRIVATE_KB SHELL_ANONYMOUS_KB
+//   ENGINE_ANONYMOUS_KB" at the end of the warm-up and at intervals: the PSS
+//   of this process and of the engine's processes it started, the bytes its
+//   heap holds in use (mallinfo2, its mapped blocks too), and the private and
+//   the anonymous memory of both
 #include "gui_main.h"
 #include "process_memory.h"
 
@@ -233,13 +236,17 @@ size_t heapInUseKb()
     return (info.uordblks + info.hblkhd) / 1024;
 }
 
-// "mgx-growth: KIND DONE SHELL_PSS ENGINE_PSS HEAP SHELL_PRIVATE ENGINE_PRIVATE", in KB.
+// "mgx-growth: KIND DONE SHELL_PSS ENGINE_PSS HEAP SHELL_PRIVATE ENGINE_PRIVATE
+// SHELL_ANONYMOUS ENGINE_ANONYMOUS", in KB.
 void printGrowth(const char* kind, int done)
 {
     const long shell = bench_process_pss_kb(getpid());
     const long shellPrivate = bench_process_private_kb(getpid());
-    std::printf("mgx-growth: %s %d %ld %ld %zu %ld %ld\n", kind, done, shell, bench_tree_pss_kb(getpid()) - shell,
-                heapInUseKb(), shellPrivate, bench_tree_private_kb(getpid()) - shellPrivate);
+    const long shellAnonymous = bench_process_anonymous_kb(getpid());
+    std::printf("mgx-growth: %s %d %ld %ld %zu %ld %ld %ld %ld\n", kind, done, shell,
+                bench_tree_pss_kb(getpid()) - shell, heapInUseKb(), shellPrivate,
+                bench_tree_private_kb(getpid()) - shellPrivate, shellAnonymous,
+                bench_tree_anonymous_kb(getpid()) - shellAnonymous);
     std::fflush(stdout);
 }
 
@@ -251,8 +258,11 @@ int measureGrowth(const char* kind, int warmUp, int count, int every, const std:
         if (i >= warmUp && (i - warmUp) % every == 0) {
             pumpFor(settleMs);
             printGrowth(kind, i - warmUp);
-            if (std::getenv("BENCH_VERBOSE"))
-                std::fprintf(stderr, "bench_tabs: %d web views in memory\n", mgx::engine::liveWebViews());
+            if (std::getenv("BENCH_VERBOSE")) {
+                std::fprintf(stderr, "bench_tabs: %s %d, %d web views and %d downloads in memory\n", kind,
+                             i - warmUp, mgx::engine::liveWebViews(), mgx::engine::liveDownloads());
+                bench_tree_report(getpid(), stderr);
+            }
         }
         if (!step(i)) {
             std::fprintf(stderr, "bench_tabs: %s %d did not finish\n", kind, i + 1);
@@ -300,7 +310,7 @@ int measureRibbons(int count)
     if (!pumpUntil([&] { return harness.loads > loads; }, 60000))
         return 1;
     mgx::Ribbon& ribbon = harness.frame->ribbon();
-    return measureGrowth("ribbons", 20, count, 20, [&](int i) {
+    return measureGrowth("ribbons", 100, count, 20, [&](int i) {
         const wxString before = ribbon.currentInterface();
         view->RunScript(i % 2 == 0 ? "document.getElementById('menu-simple').click();"
                                    : "document.getElementById('menu-full').click();");

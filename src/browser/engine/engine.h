@@ -366,6 +366,10 @@ void warmUp();
 // tab's goes once nothing holds it any more.
 int liveWebViews();
 
+// The engine's downloads still in memory, running or not: an ended one goes
+// once its last signal has been handled.
+int liveDownloads();
+
 using ScriptCallback = std::function<void(bool ok, const wxString& result)>;
 using PdfPrintCallback = std::function<void(const wxString& path, bool ok)>;
 

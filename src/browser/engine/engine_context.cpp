@@ -202,6 +202,11 @@ int liveWebViews()
     return state().liveWebViews;
 }
 
+int liveDownloads()
+{
+    return state().liveDownloads;
+}
+
 bool currentlyOnUiThread()
 {
     return state().uiThread && g_thread_self() == state().uiThread;

@@ -81,26 +81,32 @@ private:
     bool decided_ = false;
 };
 
-// Cancels from the toolkit's side, whenever the user asks; the engine's
-// download is kept alive until then.
+// Cancels from the toolkit's side, whenever the user asks. The engine keeps
+// its download while it runs; held here it would never go when the engine
+// ends it with no signal (its network process gone), the download holding
+// this through its handlers' state.
 class DownloadControl : public RunningDownload {
 public:
-    DownloadControl(WebKitDownload* download, std::weak_ptr<DownloadState> state)
-        : download_(WEBKIT_DOWNLOAD(g_object_ref(download))), state_(std::move(state))
+    DownloadControl(WebKitDownload* download, std::weak_ptr<DownloadState> state) : state_(std::move(state))
     {
+        g_weak_ref_init(&download_, download);
     }
-    ~DownloadControl() override { g_object_unref(download_); }
+    ~DownloadControl() override { g_weak_ref_clear(&download_); }
     void Cancel() override
     {
         DownloadStateRef state = state_.lock();
         if (!state || state->ended)
             return;
+        auto* download = static_cast<WebKitDownload*>(g_weak_ref_get(&download_));
+        if (!download)
+            return;
         state->canceled = true;
-        webkit_download_cancel(download_);
+        webkit_download_cancel(download);
+        g_object_unref(download);
     }
 
 private:
-    WebKitDownload* download_;
+    GWeakRef download_;
     std::weak_ptr<DownloadState> state_;
 };
 
@@ -204,7 +210,7 @@ void onDownloadFinished(WebKitDownload* download, gpointer data)
     item.isComplete = !state->failed && !state->canceled && !state->tooLarge && !state->path.empty();
     if (!item.isFailed)
         item.failure.clear();
-    // The control held the engine's download: it may go now.
+    // Nothing is left to cancel.
     state->control.reset();
     state->client->OnDownloadUpdated(state->browser, item);
 }
@@ -212,6 +218,8 @@ void onDownloadFinished(WebKitDownload* download, gpointer data)
 
 void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
 {
+    ++state().liveDownloads;
+    g_object_set_data_full(G_OBJECT(download), "mgx-counted", download, [](gpointer) { --state().liveDownloads; });
     WebKitWebView* view = webkit_download_get_web_view(download);
     Link* link = view ? linkOf(view) : nullptr;
     if (!link)

@@ -304,6 +304,7 @@ BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, 
     // while something may still hold it.
     ++state().liveWebViews;
     g_object_set_data_full(G_OBJECT(view), "mgx-counted", view, [](gpointer) { --state().liveWebViews; });
+    rememberEngineChildren(view);
     gtk_widget_show(GTK_WIDGET(view));
     BrowserRef browser = BrowserAccess::make();
     BrowserAccess::id(*browser) = state().nextId++;
@@ -379,6 +380,7 @@ void onDestroy(GtkWidget* widget, gpointer data)
 {
     Link* link = static_cast<Link*>(data);
     BrowserRef browser = link->browser;
+    releaseEngineChildren(WEBKIT_WEB_VIEW(widget));
     g_signal_handlers_disconnect_by_data(widget, link);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(WEBKIT_WEB_VIEW(widget)), link);
     g_signal_handlers_disconnect_by_data(link->contentManager, link);

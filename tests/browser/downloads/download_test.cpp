@@ -2,9 +2,12 @@
 // dialog, everything else goes through the save dialog.
 
 #include "browser_environment.h"
+#include "engine.h"
 #include "save_dialog.h"
 
 #include <wx/filename.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -154,6 +157,56 @@ TEST_F(DownloadTest, AFileThatCannotBeSavedIsReported)
     EXPECT_EQ(log.errors(), std::vector<wxString>{L"E4604 T\u00e9l\u00e9chargement impossible : " + instances +
                                                   "/menu.xml"});
     EXPECT_TRUE(completedPaths().empty());
+}
+
+// A new ribbon may come down hundreds of times a day: however a download
+// ends, the engine's object of it goes with its end.
+TEST_F(DownloadTest, AnEndedDownloadLeavesNothingOfItInMemory)
+{
+    ASSERT_TRUE(load("/a.html"));
+    ASSERT_TRUE(pumpUntil([] { return engine::liveDownloads() == 0; }));
+    TempDir chosen;
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<void()> before;
+        std::function<bool()> ended;
+    };
+    const Case cases[] = {
+        // WebKitGTK 4.0's network process dies on this name: the download
+        // ends with no signal at all (4.1 saves it).
+        {"its network process gone", "/escape.xml", [] {},
+         [&] { return server().wasRequested("/escape.xml"); }},
+        {"saved without asking", "/menu.xml", [] {}, [&] { return !completedPaths().empty(); }},
+        {"saved where the dialog says", "/report.csv", [&] { dialogAnswer = chosen / "saved.csv"; },
+         [&] { return !completedPaths().empty(); }},
+        {"the dialog cancelled", "/report.csv", [&] { dialogAnswer = ""; },
+         [&] { return !dialogRequests.empty(); }},
+        {"cut short by the server", "/short.xml", [] {}, [&] { return !log.errors().empty(); }},
+        {"over the limit", "/big.xml", [] {}, [&] { return !log.errors().empty(); }},
+        {"no folder to save it in", "/menu.xml", [&] {
+             wxFileName::Rmdir(instances, wxPATH_RMDIR_RECURSIVE);
+             writeFile(instances, "a file where the folder should be");
+         },
+         [&] { return !log.errors().empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events->clear();
+        log.clear();
+        dialogRequests.clear();
+        c.before();
+        view->LoadURL(url(c.path));
+        ASSERT_TRUE(pumpUntil(c.ended));
+        EXPECT_TRUE(pumpUntil([] { return engine::liveDownloads() == 0; }, 5000))
+            << engine::liveDownloads() << " downloads still in memory";
+    }
+    // Many in a row keep none either.
+    wxRemoveFile(instances);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(downloadAndWait("/menu.xml")) << "download " << i;
+    EXPECT_TRUE(pumpUntil([] { return engine::liveDownloads() == 0; }, 5000))
+        << engine::liveDownloads() << " downloads still in memory after 20";
 }
 
 } // namespace

@@ -37,6 +37,8 @@
 
 #include <sys/stat.h>
 
+#include <gtk/gtk.h>
+
 using mgx::test::pumpUntil;
 using mgx::test::readFile;
 
@@ -396,6 +398,47 @@ TEST_F(TabsTest, ClosedTabsKeepNoWebView)
     // The newest closed tab still comes back.
     ASSERT_TRUE(frame->tabs().returning().reopenClosedTab());
     EXPECT_EQ(notebook->GetPageCount(), 2u);
+}
+
+namespace {
+void collectWidget(GtkWidget* widget, gpointer data)
+{
+    static_cast<std::vector<GtkWidget*>*>(data)->push_back(widget);
+}
+} // namespace
+
+// What the engine puts inside a tab's view for itself (WebKitGTK 2.50: a
+// hidden text view) goes with the view when the tab closes.
+TEST_F(TabsTest, AClosedTabLeavesNoWidgetOfTheEngineBehind)
+{
+    AccessLog log;
+    ASSERT_NO_FATAL_FAILURE(openStartTab(log));
+    ASSERT_NO_FATAL_FAILURE(openStartTab(log));
+    auto* view = wxDynamicCast(frame->tabs().currentWebView(), mgx::wxWebViewChromium);
+    ASSERT_NE(view, nullptr);
+    auto* widget = static_cast<GtkWidget*>(view->browser()->GetWindowHandle());
+    ASSERT_TRUE(widget && GTK_IS_CONTAINER(widget));
+    std::vector<GtkWidget*> children;
+    gtk_container_forall(GTK_CONTAINER(widget), collectWidget, &children);
+    for (GtkWidget*& child : children)
+        g_object_add_weak_pointer(G_OBJECT(child), reinterpret_cast<gpointer*>(&child));
+    const int views = mgx::engine::liveWebViews();
+
+    frame->commands().dispatchCommand(2105); // Ctrl+W
+    ASSERT_TRUE(pumpUntil([&] { return mgx::engine::liveWebViews() == views - 1; }, 10000))
+        << mgx::engine::liveWebViews() << " web views after the tab closed";
+    for (size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(children[i], nullptr) << "child " << i << " (" << G_OBJECT_TYPE_NAME(children[i])
+                                        << ") of the closed view is still in memory";
+        if (children[i])
+            g_object_remove_weak_pointer(G_OBJECT(children[i]), reinterpret_cast<gpointer*>(&children[i]));
+    }
+    // The other tab's view keeps its own.
+    auto* other = wxDynamicCast(frame->tabs().currentWebView(), mgx::wxWebViewChromium);
+    ASSERT_NE(other, nullptr);
+    std::vector<GtkWidget*> kept;
+    gtk_container_forall(GTK_CONTAINER(other->browser()->GetWindowHandle()), collectWidget, &kept);
+    EXPECT_EQ(kept.size(), children.size());
 }
 
 // Emptied during a run, the engine's cache is made again for its owner only,

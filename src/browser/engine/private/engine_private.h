@@ -86,6 +86,8 @@ struct EngineState {
     std::vector<std::vector<std::weak_ptr<Browser>>> processGroups;
     // Browsers' web views not yet finalized (liveWebViews).
     int liveWebViews = 0;
+    // The engine's downloads not yet finalized (liveDownloads).
+    int liveDownloads = 0;
 };
 
 // The one engine of the run.
@@ -132,6 +134,12 @@ WebKitWebView* webView(const Browser& b);
 
 // A new content manager with our frame script and message handlers.
 WebKitUserContentManager* newContentManager();
+// The internal children WebKitGTK gives a new view, noted at its birth, and
+// those it leaves behind, unparented as the view is destroyed (once its
+// dispose has run).
+void rememberEngineChildren(WebKitWebView* view);
+void releaseEngineChildren(WebKitWebView* view);
+
 // Makes a browser of a new web view (floating or not) and hooks its signals.
 BrowserRef adopt(WebKitWebView* view, WebKitUserContentManager* contentManager, ClientRef client, ClientRef host);
 
