@@ -100,6 +100,21 @@ std::string probe(const char* path, const char* what, wxPoint at, wxSize size, c
     return watch.done > 0 ? std::string(watch.out) : std::string();
 }
 
+// What SCRIPT gives in the page of VIEW; "" when it failed.
+wxString pageSays(wxWebView* view, const char* script)
+{
+    wxString said;
+    bool answered = false;
+    wxDynamicCast(view, mgx::wxWebViewChromium)->browser()->EvaluateJavaScript(
+        script, [&](bool ok, const wxString& result) {
+            answered = true;
+            if (ok)
+                said = result;
+        });
+    pumpUntil([&] { return answered; }, 10000);
+    return said;
+}
+
 int run(const char* bigUrl, const char* probePath)
 {
     auto* frame = new mgx::LogicFrame(nullptr, wxString());
@@ -137,15 +152,7 @@ int run(const char* bigUrl, const char* probePath)
     if (scrolled.empty())
         return 1;
     std::fputs(scrolled.c_str(), stdout);
-    wxString field;
-    bool answered = false;
-    wxDynamicCast(view, mgx::wxWebViewChromium)->browser()->EvaluateJavaScript(
-        "benchField()", [&](bool ok, const wxString& result) {
-            answered = true;
-            if (ok)
-                field = result;
-        });
-    pumpUntil([&] { return answered; }, 10000);
+    const wxString field = pageSays(view, "benchField()");
     int fx = 0, fy = 0, fw = 0, fh = 0;
     if (std::sscanf(field.utf8_str(), "%d %d %d %d", &fx, &fy, &fw, &fh) != 4) {
         std::fprintf(stderr, "bench_bigpage: the page has no field in view\n");
@@ -153,8 +160,12 @@ int run(const char* bigUrl, const char* probePath)
     }
     const std::string typed =
         probe(probePath, "type", view->GetScreenPosition() + wxPoint(fx, fy), wxSize(fw, fh), keysTyped);
-    if (typed.empty())
+    if (typed.empty()) {
+        // Whether the keys reached the page and the field, for the log.
+        std::fprintf(stderr, "bench_bigpage: the page: %s\n",
+                     static_cast<const char*>(pageSays(view, "benchState()").utf8_str()));
         return 1;
+    }
     std::fputs(typed.c_str(), stdout);
     std::fflush(stdout);
     frame->Destroy();

@@ -96,6 +96,22 @@ static void on_field(GObject* source, GAsyncResult* result, gpointer data)
     run_probe("type", vx + fx, vy + fy, fw, fh, keys_typed);
 }
 
+/* Whether the keys reached the page and the field, for the log. */
+static void on_state(GObject* source, GAsyncResult* result, gpointer data)
+{
+    (void)data;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    WebKitJavascriptResult* value = webkit_web_view_run_javascript_finish(WEBKIT_WEB_VIEW(source), result, NULL);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    if (value) {
+        char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(value));
+        fprintf(stderr, "bench_floor: the page: %s\n", text);
+        g_free(text);
+        webkit_javascript_result_unref(value);
+    }
+    fail("the screen probe failed");
+}
+
 static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data)
 {
     (void)fd;
@@ -106,7 +122,11 @@ static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data)
         return G_SOURCE_CONTINUE;
     fputs(probe_out, stdout);
     fflush(stdout);
-    if (done < 0) {
+    if (done < 0 && step == 2) {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        webkit_web_view_run_javascript(big_view, "benchState()", NULL, on_state, NULL);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    } else if (done < 0) {
         fail("the screen probe failed");
     } else if (step == 1) {
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
