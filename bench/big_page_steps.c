@@ -37,6 +37,15 @@ static void fail(const char* what)
 }
 
 static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data);
+static void on_field(GObject* source, GAsyncResult* result, gpointer data);
+static int typing_attempt, field_x, field_y, view_x, view_y;
+
+static void ask_field(void)
+{
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    webkit_web_view_run_javascript(big_view, "benchField()", NULL, on_field, NULL);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
 
 static void run_probe(const char* what, int x, int y, int w, int h, const char* count)
 {
@@ -92,24 +101,30 @@ static void on_field(GObject* source, GAsyncResult* result, gpointer data)
         return;
     }
     view_on_screen(&vx, &vy, &vw, &vh);
+    field_x = fx;
+    field_y = fy;
+    view_x = vx;
+    view_y = vy;
     step = 2;
+    ++typing_attempt;
     run_probe("type", vx + fx, vy + fy, fw, fh, keys_typed);
 }
 
-/* Whether the keys reached the page and the field, for the log. */
+/* The field asked for again when the keys did not reach it: the page may
+ * have moved under the probe since (each time said in the log). */
 static void on_state(GObject* source, GAsyncResult* result, gpointer data)
 {
     (void)data;
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     WebKitJavascriptResult* value = webkit_web_view_run_javascript_finish(WEBKIT_WEB_VIEW(source), result, NULL);
     G_GNUC_END_IGNORE_DEPRECATIONS
-    if (value) {
-        char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(value));
-        fprintf(stderr, "bench_floor: the page: %s\n", text);
-        g_free(text);
+    char* text = value ? jsc_value_to_string(webkit_javascript_result_get_js_value(value)) : NULL;
+    fprintf(stderr, "bench_floor: typing %d failed, the field at %d,%d in the view at %d,%d; the page: %s\n",
+            typing_attempt, field_x, field_y, view_x, view_y, text ? text : "?");
+    g_free(text);
+    if (value)
         webkit_javascript_result_unref(value);
-    }
-    fail("the screen probe failed");
+    ask_field();
 }
 
 static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data)
@@ -122,16 +137,14 @@ static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data)
         return G_SOURCE_CONTINUE;
     fputs(probe_out, stdout);
     fflush(stdout);
-    if (done < 0 && step == 2) {
+    if (done < 0 && step == 2 && typing_attempt < 3) {
         G_GNUC_BEGIN_IGNORE_DEPRECATIONS
         webkit_web_view_run_javascript(big_view, "benchState()", NULL, on_state, NULL);
         G_GNUC_END_IGNORE_DEPRECATIONS
     } else if (done < 0) {
         fail("the screen probe failed");
     } else if (step == 1) {
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        webkit_web_view_run_javascript(big_view, "benchField()", NULL, on_field, NULL);
-        G_GNUC_END_IGNORE_DEPRECATIONS
+        ask_field();
     } else {
         status = 0;
         gtk_main_quit();

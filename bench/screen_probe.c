@@ -106,6 +106,16 @@ static void click(void)
     XSync(display, False);
 }
 
+/* The page's outline of a focused field (#00f) along the field's top. */
+static int outlined(XImage* image)
+{
+    int blue = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < image->width; ++x)
+            blue += (XGetPixel(image, x, y) & 0xffffff) == 0x0000ff;
+    return blue >= image->width / 2;
+}
+
 /* Clicks into the field until it shows that it has the keyboard (the page
  * draws an outline around a focused field): now and then a click reaches the
  * page and leaves the keyboard where it was, in the floor as in the program.
@@ -116,12 +126,16 @@ static int take_keyboard(int x, int y, int w, int h)
     XImage* unfocused = grab(ox, oy, ow, oh);
     if (!unfocused)
         return 1;
+    if (outlined(unfocused)) {
+        XDestroyImage(unfocused);
+        return 0;
+    }
     for (int attempt = 1; attempt <= clicks_tried; ++attempt) {
         click();
         const double start = now_ms();
         for (;;) {
             XImage* image = grab(ox, oy, ow, oh);
-            const int changed = image && !same(unfocused, image);
+            const int changed = image && outlined(image);
             if (image)
                 XDestroyImage(image);
             if (changed) {
