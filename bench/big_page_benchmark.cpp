@@ -156,7 +156,11 @@ int run(const char* bigUrl, const char* probePath)
     // have moved under the probe since (each time said in the log).
     std::string typed;
     for (int attempt = 1; attempt <= 3 && typed.empty(); ++attempt) {
-        const wxString field = pageSays(view, "benchField()");
+        wxString field = pageSays(view, "benchField()");
+        for (int waited = 0; field == "scrolling" && waited < 5000; waited += 50) {
+            pumpFor(50);
+            field = pageSays(view, "benchField()");
+        }
         int fx = 0, fy = 0, fw = 0, fh = 0;
         if (std::sscanf(field.utf8_str(), "%d %d %d %d", &fx, &fy, &fw, &fh) != 4) {
             std::fprintf(stderr, "bench_bigpage: the page has no field in view\n");

@@ -28,8 +28,11 @@ def page():
         f"<td><input name=\"r{n}\" value=\"\"></td></tr>\n" for n in range(1, ROWS + 1))
     tail = (
         "</table><div id=\"end\"></div>\n"
-        # The last field, in the view's coordinates.
-        "<script>function benchField() { var f = document.querySelectorAll('input'); "
+        # The last field, in the view's coordinates; "scrolling" while the
+        # scroll to the end still moves (the red block shows before it ends).
+        "<script>function benchField() { var e = document.scrollingElement; "
+        "if (e.scrollHeight - innerHeight - scrollY > 1) return 'scrolling'; "
+        "var f = document.querySelectorAll('input'); "
         "var r = f[f.length - 1].getBoundingClientRect(); "
         "return [r.left, r.top, r.width, r.height].map(Math.round).join(' '); }\n"
         # What the page saw, told when the probe did not see a key arrive.

@@ -7,6 +7,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 /* The page and the engine settle between the steps, as in the program's
@@ -38,7 +39,9 @@ static void fail(const char* what)
 
 static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data);
 static void on_field(GObject* source, GAsyncResult* result, gpointer data);
-static int typing_attempt, field_x, field_y, view_x, view_y;
+static int typing_attempt, field_x, field_y, view_x, view_y, scrolling_asks;
+
+static gboolean ask_field_again(gpointer data);
 
 static void ask_field(void)
 {
@@ -93,6 +96,11 @@ static void on_field(GObject* source, GAsyncResult* result, gpointer data)
     }
     char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(value));
     webkit_javascript_result_unref(value);
+    if (strcmp(text, "scrolling") == 0 && ++scrolling_asks < 100) {
+        g_free(text);
+        g_timeout_add(50, ask_field_again, NULL);
+        return;
+    }
     int fx = 0, fy = 0, fw = 0, fh = 0, vx, vy, vw, vh;
     const int read = sscanf(text, "%d %d %d %d", &fx, &fy, &fw, &fh);
     g_free(text);
@@ -125,6 +133,13 @@ static void on_state(GObject* source, GAsyncResult* result, gpointer data)
     if (value)
         webkit_javascript_result_unref(value);
     ask_field();
+}
+
+static gboolean ask_field_again(gpointer data)
+{
+    (void)data;
+    ask_field();
+    return G_SOURCE_REMOVE;
 }
 
 static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data)
