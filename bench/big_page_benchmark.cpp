@@ -100,6 +100,21 @@ std::string probe(const char* path, const char* what, wxPoint at, wxSize size, c
     return watch.done > 0 ? std::string(watch.out) : std::string();
 }
 
+// What SCRIPT gives in the page of VIEW; "" when it failed.
+wxString pageSays(wxWebView* view, const char* script)
+{
+    wxString said;
+    bool answered = false;
+    wxDynamicCast(view, mgx::wxWebViewChromium)->browser()->EvaluateJavaScript(
+        script, [&](bool ok, const wxString& result) {
+            answered = true;
+            if (ok)
+                said = result;
+        });
+    pumpUntil([&] { return answered; }, 10000);
+    return said;
+}
+
 int run(const char* bigUrl, const char* probePath)
 {
     auto* frame = new mgx::LogicFrame(nullptr, wxString());
@@ -137,22 +152,27 @@ int run(const char* bigUrl, const char* probePath)
     if (scrolled.empty())
         return 1;
     std::fputs(scrolled.c_str(), stdout);
-    wxString field;
-    bool answered = false;
-    wxDynamicCast(view, mgx::wxWebViewChromium)->browser()->EvaluateJavaScript(
-        "benchField()", [&](bool ok, const wxString& result) {
-            answered = true;
-            if (ok)
-                field = result;
-        });
-    pumpUntil([&] { return answered; }, 10000);
-    int fx = 0, fy = 0, fw = 0, fh = 0;
-    if (std::sscanf(field.utf8_str(), "%d %d %d %d", &fx, &fy, &fw, &fh) != 4) {
-        std::fprintf(stderr, "bench_bigpage: the page has no field in view\n");
-        return 1;
+    // The field asked for again when the keys did not reach it: the page may
+    // have moved under the probe since (each time said in the log).
+    std::string typed;
+    for (int attempt = 1; attempt <= 3 && typed.empty(); ++attempt) {
+        wxString field = pageSays(view, "benchField()");
+        for (int waited = 0; field == "scrolling" && waited < 5000; waited += 50) {
+            pumpFor(50);
+            field = pageSays(view, "benchField()");
+        }
+        int fx = 0, fy = 0, fw = 0, fh = 0;
+        if (std::sscanf(field.utf8_str(), "%d %d %d %d", &fx, &fy, &fw, &fh) != 4) {
+            std::fprintf(stderr, "bench_bigpage: the page has no field in view\n");
+            return 1;
+        }
+        const wxPoint at = view->GetScreenPosition();
+        typed = probe(probePath, "type", at + wxPoint(fx, fy), wxSize(fw, fh), keysTyped);
+        if (typed.empty())
+            std::fprintf(stderr, "bench_bigpage: typing %d failed, the field at %d,%d in the view at %d,%d (%dx%d); the page: %s\n",
+                         attempt, fx, fy, at.x, at.y, view->GetSize().x, view->GetSize().y,
+                         static_cast<const char*>(pageSays(view, "benchState()").utf8_str()));
     }
-    const std::string typed =
-        probe(probePath, "type", view->GetScreenPosition() + wxPoint(fx, fy), wxSize(fw, fh), keysTyped);
     if (typed.empty())
         return 1;
     std::fputs(typed.c_str(), stdout);

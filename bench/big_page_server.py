@@ -18,17 +18,30 @@ def page():
         "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\"><title>Grande table</title>\n"
         "<style>body{margin:0;font:14px sans-serif}td{padding:1px 6px}"
         # The caret's blinking would change the field's pixels on its own.
-        "input{caret-color:transparent;width:24em}#end{height:200px;background:#f00}</style>\n"
+        # A field shows that it has the keyboard outside its inside, where
+        # the screen probe waits for its click to have taken.
+        "input{caret-color:transparent;width:24em}input:focus{outline:2px solid #00f;outline-offset:1px}"
+        "#end{height:200px;background:#f00}</style>\n"
         "</head><body><table>\n")
     rows = "".join(
         f"<tr><td>{n}</td><td>Client {n:05d}</td><td>{n} rue de la R\u00e9publique, 75001 Paris</td>"
         f"<td><input name=\"r{n}\" value=\"\"></td></tr>\n" for n in range(1, ROWS + 1))
     tail = (
         "</table><div id=\"end\"></div>\n"
-        # The last field, in the view's coordinates.
-        "<script>function benchField() { var f = document.querySelectorAll('input'); "
+        # The last field, in the view's coordinates; "scrolling" while the
+        # scroll to the end still moves (the red block shows before it ends).
+        "<script>function benchField() { var e = document.scrollingElement; "
+        "if (e.scrollHeight - innerHeight - scrollY > 1) return 'scrolling'; "
+        "var f = document.querySelectorAll('input'); "
         "var r = f[f.length - 1].getBoundingClientRect(); "
-        "return [r.left, r.top, r.width, r.height].map(Math.round).join(' '); }</script>\n"
+        "return [r.left, r.top, r.width, r.height].map(Math.round).join(' '); }\n"
+        # What the page saw, told when the probe did not see a key arrive.
+        "var benchSeen = []; ['mousedown', 'mouseup', 'focusin', 'keydown'].forEach(function(t) {"
+        " document.addEventListener(t, function(e) { benchSeen.push(t + ' ' + (e.target.name || e.target.tagName)"
+        " + (t[0] == 'm' ? ' at ' + e.clientX + ',' + e.clientY : '')); }, true); });\n"
+        "function benchState() { var f = document.querySelectorAll('input'); var a = document.activeElement; "
+        "return 'keyboard in ' + (a.name || a.tagName) + ', last field [' + f[f.length - 1].value + '], scrolled to ' "
+        "+ scrollY + ', seen: ' + (benchSeen.slice(-8).join('; ') || 'nothing'); }</script>\n"
         "</body></html>\n")
     return (head + rows + tail).encode()
 

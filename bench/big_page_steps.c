@@ -7,6 +7,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 /* The page and the engine settle between the steps, as in the program's
@@ -37,6 +38,17 @@ static void fail(const char* what)
 }
 
 static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data);
+static void on_field(GObject* source, GAsyncResult* result, gpointer data);
+static int typing_attempt, field_x, field_y, view_x, view_y, scrolling_asks;
+
+static gboolean ask_field_again(gpointer data);
+
+static void ask_field(void)
+{
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    webkit_web_view_run_javascript(big_view, "benchField()", NULL, on_field, NULL);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
 
 static void run_probe(const char* what, int x, int y, int w, int h, const char* count)
 {
@@ -84,6 +96,11 @@ static void on_field(GObject* source, GAsyncResult* result, gpointer data)
     }
     char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(value));
     webkit_javascript_result_unref(value);
+    if (strcmp(text, "scrolling") == 0 && ++scrolling_asks < 100) {
+        g_free(text);
+        g_timeout_add(50, ask_field_again, NULL);
+        return;
+    }
     int fx = 0, fy = 0, fw = 0, fh = 0, vx, vy, vw, vh;
     const int read = sscanf(text, "%d %d %d %d", &fx, &fy, &fw, &fh);
     g_free(text);
@@ -92,8 +109,37 @@ static void on_field(GObject* source, GAsyncResult* result, gpointer data)
         return;
     }
     view_on_screen(&vx, &vy, &vw, &vh);
+    field_x = fx;
+    field_y = fy;
+    view_x = vx;
+    view_y = vy;
     step = 2;
+    ++typing_attempt;
     run_probe("type", vx + fx, vy + fy, fw, fh, keys_typed);
+}
+
+/* The field asked for again when the keys did not reach it: the page may
+ * have moved under the probe since (each time said in the log). */
+static void on_state(GObject* source, GAsyncResult* result, gpointer data)
+{
+    (void)data;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    WebKitJavascriptResult* value = webkit_web_view_run_javascript_finish(WEBKIT_WEB_VIEW(source), result, NULL);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    char* text = value ? jsc_value_to_string(webkit_javascript_result_get_js_value(value)) : NULL;
+    fprintf(stderr, "bench_floor: typing %d failed, the field at %d,%d in the view at %d,%d; the page: %s\n",
+            typing_attempt, field_x, field_y, view_x, view_y, text ? text : "?");
+    g_free(text);
+    if (value)
+        webkit_javascript_result_unref(value);
+    ask_field();
+}
+
+static gboolean ask_field_again(gpointer data)
+{
+    (void)data;
+    ask_field();
+    return G_SOURCE_REMOVE;
 }
 
 static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data)
@@ -106,12 +152,14 @@ static gboolean watch_probe(gint fd, GIOCondition condition, gpointer data)
         return G_SOURCE_CONTINUE;
     fputs(probe_out, stdout);
     fflush(stdout);
-    if (done < 0) {
+    if (done < 0 && step == 2 && typing_attempt < 3) {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        webkit_web_view_run_javascript(big_view, "benchState()", NULL, on_state, NULL);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    } else if (done < 0) {
         fail("the screen probe failed");
     } else if (step == 1) {
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        webkit_web_view_run_javascript(big_view, "benchField()", NULL, on_field, NULL);
-        G_GNUC_END_IGNORE_DEPRECATIONS
+        ask_field();
     } else {
         status = 0;
         gtk_main_quit();

@@ -7,12 +7,15 @@
  *       view, presses End and writes "scroll MS": the key's press to the
  *       view's bottom showing the page's end (a red block, #f00)
  *   bench_screen_probe type X Y W H COUNT
- *       (a field's rectangle) clicks into the field, then COUNT times
- *       presses a letter and writes "key MS": the press to the first change
- *       of the field's pixels; between keys it leaves the page 150 ms
+ *       (a field's rectangle) clicks into the field until its outline
+ *       shows that it has the keyboard (3 clicks at most, 3 s each), then
+ *       COUNT times presses a letter and writes "key MS": the press to the
+ *       first change of the field's pixels; between keys it leaves the page
+ *       150 ms
  *
  * Times are CLOCK_MONOTONIC from just before the press is sent; the screen
- * is read every 0.2 ms. Exits 1 when nothing changed within 20 s. */
+ * is read every 0.2 ms. Exits 1 when nothing changed within 20 s, or when
+ * the field never took the keyboard. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -34,6 +37,8 @@ static double now_ms(void)
 }
 
 static const double give_up_ms = 20000;
+static const double click_wait_ms = 3000;
+static const int clicks_tried = 3;
 
 static XImage* grab(int x, int y, int w, int h)
 {
@@ -94,12 +99,66 @@ static int scroll(int x, int y, int w, int h)
     }
 }
 
-static int type(int x, int y, int w, int h, int count)
+static void click(void)
 {
-    pointer_to(x + w / 2, y + h / 2);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
+}
+
+/* The page's outline of a focused field (#00f) along the field's top. */
+static int outlined(XImage* image)
+{
+    int blue = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < image->width; ++x)
+            blue += (XGetPixel(image, x, y) & 0xffffff) == 0x0000ff;
+    return blue >= image->width / 2;
+}
+
+/* Clicks into the field until it shows that it has the keyboard (the page
+ * draws an outline around a focused field): now and then a click reaches the
+ * page and leaves the keyboard where it was, in the floor as in the program.
+ * Each click again is said on stderr; none taken is a failure. */
+static int take_keyboard(int x, int y, int w, int h)
+{
+    const int ox = x - 4, oy = y - 4, ow = w + 8, oh = h + 8;
+    XImage* unfocused = grab(ox, oy, ow, oh);
+    if (!unfocused)
+        return 1;
+    if (outlined(unfocused)) {
+        XDestroyImage(unfocused);
+        return 0;
+    }
+    for (int attempt = 1; attempt <= clicks_tried; ++attempt) {
+        click();
+        const double start = now_ms();
+        for (;;) {
+            XImage* image = grab(ox, oy, ow, oh);
+            const int changed = image && outlined(image);
+            if (image)
+                XDestroyImage(image);
+            if (changed) {
+                if (attempt > 1)
+                    fprintf(stderr, "bench_screen_probe: the field took the keyboard at click %d\n", attempt);
+                XDestroyImage(unfocused);
+                return 0;
+            }
+            if (now_ms() - start > click_wait_ms)
+                break;
+            usleep(1000);
+        }
+    }
+    XDestroyImage(unfocused);
+    fprintf(stderr, "bench_screen_probe: the field did not take the keyboard after %d clicks\n", clicks_tried);
+    return 1;
+}
+
+static int type(int x, int y, int w, int h, int count)
+{
+    pointer_to(x + w / 2, y + h / 2);
+    if (take_keyboard(x, y, w, h) != 0)
+        return 1;
     usleep(500000);
     /* The field's inside, without its border. */
     const int ix = x + 3, iy = y + 3, iw = w - 6, ih = h - 6;

@@ -12,6 +12,14 @@ bool coveredByViews(const wxRegion& update, const std::vector<wxRect>& views)
 {
     if (update.IsEmpty() || views.empty())
         return false;
+    // A region lies inside a rectangle when its bounds do: the usual case
+    // (one view, a redraw inside it) is told without a region made.
+    const wxRect bounds = update.GetBox();
+    for (const wxRect& view : views)
+        if (view.Contains(bounds))
+            return true;
+    if (views.size() == 1)
+        return false;
     wxRegion left(update);
     for (const wxRect& view : views)
         left.Subtract(view);

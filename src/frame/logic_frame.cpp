@@ -91,6 +91,10 @@ LogicFrame::LogicFrame(wxWindow* parent, const wxString& title, std::unique_ptr<
     auiManager.SetFlags(wxAUI_MGR_DEFAULT);
 
     contentPanel = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel");
+    // Its children (the ribbon, the notebook, the bars) cover it whole and it
+    // draws nothing itself: no erase, whose drawing context alone cost the
+    // theme's lookups on each of a page's redraws.
+    contentPanel->SetBackgroundStyle(wxBG_STYLE_PAINT);
     auiManager.AddPane(contentPanel, centrePane);
 
     sizer = new wxBoxSizer(wxVERTICAL);

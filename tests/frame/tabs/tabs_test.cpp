@@ -27,11 +27,15 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/config.h>
+#include <wx/eventfilter.h>
 #include <wx/textctrl.h>
 #include <wx/ribbon/bar.h>
 #include <wx/utils.h>
 
+#include <gtk/gtk.h>
+
 #include <cmath>
+#include <set>
 #include <csignal>
 #include <thread>
 
@@ -439,6 +443,64 @@ TEST_F(TabsTest, AClosedTabLeavesNoWidgetOfTheEngineBehind)
     std::vector<GtkWidget*> kept;
     gtk_container_forall(GTK_CONTAINER(other->browser()->GetWindowHandle()), collectWidget, &kept);
     EXPECT_EQ(kept.size(), children.size());
+}
+
+// The windows under a tab's page (the notebook, the panel holding it) are
+// covered by their children: repainted, they are not erased first (an erase
+// made a drawing context on each of the page's redraws), and with every tab
+// closed the notebook's area is still painted over, nothing of the page left.
+TEST_F(TabsTest, WindowsUnderThePageGoUnerasedAndTheEmptyNotebookShowsNoPage)
+{
+    AccessLog log;
+    openStartTab(log);
+    // Seen before any handler: the notebook's docking manager takes both.
+    struct Count : wxEventFilter {
+        std::set<wxObject*> windows;
+        int erases = 0, paints = 0;
+        int FilterEvent(wxEvent& event) override
+        {
+            if (windows.count(event.GetEventObject())) {
+                erases += event.GetEventType() == wxEVT_ERASE_BACKGROUND;
+                paints += event.GetEventType() == wxEVT_PAINT;
+            }
+            return Event_Skip;
+        }
+    } count;
+    count.windows = {notebook, notebook->GetParent()};
+    wxEvtHandler::AddFilter(&count);
+    int& erases = count.erases;
+    int& paints = count.paints;
+    mgx::test::pumpFor(300);
+    erases = paints = 0;
+    frame->Refresh();
+    frame->Update();
+    mgx::test::pumpFor(300);
+    EXPECT_EQ(erases, 0);
+    EXPECT_GT(paints, 0) << "what the page leaves of them is still painted";
+    wxEvtHandler::RemoveFilter(&count);
+
+    // The start page has text and pictures: an area left unpainted keeps some.
+    const wxRect area(notebook->GetScreenPosition(), notebook->GetSize());
+    auto colours = [&] {
+        GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), area.x, area.y, area.width,
+                                                     area.height);
+        std::set<uint32_t> seen;
+        if (!shot)
+            return seen;
+        const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+        const guchar* pixels = gdk_pixbuf_get_pixels(shot);
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x) {
+                const guchar* p = pixels + y * stride + x * channels;
+                seen.insert((uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]);
+            }
+        g_object_unref(shot);
+        return seen;
+    };
+    ASSERT_GT(colours().size(), 3u) << "the page is on the screen";
+    notebook->DeleteAllPages();
+    EXPECT_TRUE(pumpUntil([&] { return colours().size() == 1; }, 5000))
+        << colours().size() << " colours in the empty notebook";
 }
 
 // Emptied during a run, the engine's cache is made again for its owner only,
