@@ -552,9 +552,11 @@ void ClientHandler::OnDownloadUpdated(const engine::BrowserRef&, const engine::D
         });
         return;
     }
-    // Nothing else would tell that a file the server sent (a new ribbon) was lost.
-    if (item.isFailed && !path.empty()) {
-        post([path](wxWebViewChromium&) { wxLogError(L"E4604 T\u00e9l\u00e9chargement impossible : %s", path); });
+    // Nothing else would tell that a file the server sent (a new ribbon) was
+    // lost; by its address when it was lost before it had a place.
+    if (item.isFailed) {
+        const wxString lost = !path.empty() ? path : !item.responseUrl.empty() ? item.responseUrl : item.url;
+        post([lost](wxWebViewChromium&) { wxLogError(L"E4604 T\u00e9l\u00e9chargement impossible : %s", lost); });
         return;
     }
     if (!item.isComplete)

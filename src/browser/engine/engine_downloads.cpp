@@ -183,6 +183,41 @@ void onReceivedData(WebKitDownload* download, guint64, gpointer data)
     state->client->OnDownloadUpdated(state->browser, item);
 }
 
+// The engine drops a download without "finished" when its network process
+// goes: its end is told all the same, as a failure, once the engine has let
+// the object go.
+void onDownloadDropped(gpointer data)
+{
+    DownloadStateRef state = std::move(downloadState(data));
+    freeDownloadState(data, nullptr);
+    if (state->ended)
+        return;
+    state->ended = true;
+    DownloadItem item = itemOf(*state);
+    item.control.reset();
+    state->control.reset();
+    if (state->canceled || state->tooLarge) {
+        item.isTooLarge = state->tooLarge;
+        item.isCanceled = !state->tooLarge;
+    } else {
+        item.isFailed = true;
+        item.failure = state->failure.empty() ? wxString(L"le moteur a abandonné le téléchargement") : state->failure;
+    }
+    // What was written of it is not the file.
+    if (state->destinationSet)
+        g_remove(utf8(state->path).c_str());
+    // Not from inside the object's finalization.
+    auto* told = new std::pair<DownloadStateRef, DownloadItem>(state, item);
+    g_idle_add(
+        [](gpointer p) -> gboolean {
+            std::unique_ptr<std::pair<DownloadStateRef, DownloadItem>> end(
+                static_cast<std::pair<DownloadStateRef, DownloadItem>*>(p));
+            end->first->client->OnDownloadUpdated(end->first->browser, end->second);
+            return G_SOURCE_REMOVE;
+        },
+        told);
+}
+
 void onDownloadFinished(WebKitDownload* download, gpointer data)
 {
     DownloadStateRef state = downloadState(data);
@@ -241,6 +276,7 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer)
                           new DownloadStateRef(state), freeDownloadState, GConnectFlags(0));
     g_signal_connect_data(download, "finished", G_CALLBACK(onDownloadFinished),
                           new DownloadStateRef(state), freeDownloadState, GConnectFlags(0));
+    g_object_set_data_full(G_OBJECT(download), "mgx-dropped", new DownloadStateRef(state), onDownloadDropped);
 }
 
 } // namespace mgx::engine::detail

@@ -174,9 +174,9 @@ TEST_F(DownloadTest, AnEndedDownloadLeavesNothingOfItInMemory)
     };
     const Case cases[] = {
         // WebKitGTK 4.0's network process dies on this name: the download
-        // ends with no signal at all (4.1 saves it).
+        // ends with no signal at all, and is told as failed (4.1 saves it).
         {"its network process gone", "/escape.xml", [] {},
-         [&] { return server().wasRequested("/escape.xml"); }},
+         [&] { return !log.errors().empty() || !completedPaths().empty(); }},
         {"saved without asking", "/menu.xml", [] {}, [&] { return !completedPaths().empty(); }},
         {"saved where the dialog says", "/report.csv", [&] { dialogAnswer = chosen / "saved.csv"; },
          [&] { return !completedPaths().empty(); }},
