@@ -353,8 +353,9 @@ TEST_F(WebViewTest, PaintsUnderTheShownViewAreLeftOutAndOthersGo)
     ASSERT_GT(client.x, 40);
     EXPECT_EQ(paintsFor(wxRect(10, 10, 20, 20)), 0);
     EXPECT_EQ(paintsFor(wxRect(wxPoint(2, 2), client - wxSize(4, 4))), 0);
-    if (size != client)
+    if (size != client) {
         EXPECT_GT(paintsFor(wxRect(wxPoint(-5, -5), size + wxSize(10, 10))), 0);
+    }
 }
 
 TEST_F(WebViewTest, IsKnownToTheToolkitAsWxWebViewChromium)
