@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace mgx {
@@ -15,8 +16,12 @@ bool writeAll(int fd, const char* data, size_t size)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
-        if (n < 0)
+        if (n < 0) {
+            // A signal that came before anything was written is no failure.
+            if (errno == EINTR)
+                continue;
             return false;
+        }
         data += n;
         size -= static_cast<size_t>(n);
     }
