@@ -25,22 +25,37 @@ static pid_t parent_of(pid_t pid)
     return (pid_t)ppid;
 }
 
-static long pss_kb(pid_t pid)
+/* The sum of the named fields ("Pss:", …) of the process's smaps_rollup, in
+ * kB; 0 when it cannot be read. */
+static long rollup_kb(pid_t pid, const char* first, const char* second)
 {
     char path[64], line[256];
     snprintf(path, sizeof path, "/proc/%d/smaps_rollup", (int)pid);
     FILE* f = fopen(path, "r");
     if (!f)
         return 0;
-    long kb = 0;
-    while (fgets(line, sizeof line, f))
-        if (sscanf(line, "Pss: %ld kB", &kb) == 1)
-            break;
+    long total = 0;
+    while (fgets(line, sizeof line, f)) {
+        const char* field = line;
+        if (strncmp(line, first, strlen(first)) == 0)
+            field += strlen(first);
+        else if (second && strncmp(line, second, strlen(second)) == 0)
+            field += strlen(second);
+        else
+            continue;
+        long kb = 0;
+        if (sscanf(field, " %ld kB", &kb) == 1)
+            total += kb;
+    }
     fclose(f);
-    return kb;
+    return total;
 }
 
-/* Every process of the machine with its parent, then a walk down from root. */
+static long pss_kb(pid_t pid)
+{
+    return rollup_kb(pid, "Pss:", NULL);
+}
+
 static int tree(pid_t root, pid_t* out, int capacity)
 {
     pid_t pids[32768], parents[32768];
@@ -110,32 +125,12 @@ void bench_tree_report(pid_t root, FILE* out)
 
 long bench_process_private_kb(pid_t pid)
 {
-    char path[64], line[256];
-    snprintf(path, sizeof path, "/proc/%d/smaps_rollup", (int)pid);
-    FILE* f = fopen(path, "r");
-    if (!f)
-        return 0;
-    long kb = 0, total = 0;
-    while (fgets(line, sizeof line, f))
-        if (sscanf(line, "Private_Clean: %ld kB", &kb) == 1 || sscanf(line, "Private_Dirty: %ld kB", &kb) == 1)
-            total += kb;
-    fclose(f);
-    return total;
+    return rollup_kb(pid, "Private_Clean:", "Private_Dirty:");
 }
 
 long bench_process_anonymous_kb(pid_t pid)
 {
-    char path[64], line[256];
-    snprintf(path, sizeof path, "/proc/%d/smaps_rollup", (int)pid);
-    FILE* f = fopen(path, "r");
-    if (!f)
-        return 0;
-    long kb = 0, total = 0;
-    while (fgets(line, sizeof line, f))
-        if (sscanf(line, "Anonymous: %ld kB", &kb) == 1 || sscanf(line, "Swap: %ld kB", &kb) == 1)
-            total += kb;
-    fclose(f);
-    return total;
+    return rollup_kb(pid, "Anonymous:", "Swap:");
 }
 
 long bench_tree_anonymous_kb(pid_t root)
