@@ -7,7 +7,9 @@
 
 #include <wx/filename.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -166,6 +168,18 @@ TEST_F(DownloadTest, AnEndedDownloadLeavesNothingOfItInMemory)
     ASSERT_TRUE(load("/a.html"));
     ASSERT_TRUE(pumpUntil([] { return engine::liveDownloads() == 0; }));
     TempDir chosen;
+    // WebKitGTK 4.0's network process may also die before it hands the
+    // download over: then the engine has no download object and nothing
+    // reaches the shell, neither a download nor a failed load.
+    std::optional<std::chrono::steady_clock::time_point> requestedAt;
+    auto lostBeforeHandedOver = [&](const wxString& path) {
+        if (!server().wasRequested(path) || events->count(EVT_DOWNLOAD_STARTED) > 0 || engine::liveDownloads() > 0)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (!requestedAt)
+            requestedAt = now;
+        return now - *requestedAt > std::chrono::seconds(2);
+    };
     struct Case {
         const char* name;
         const char* path;
@@ -173,10 +187,13 @@ TEST_F(DownloadTest, AnEndedDownloadLeavesNothingOfItInMemory)
         std::function<bool()> ended;
     };
     const Case cases[] = {
-        // WebKitGTK 4.0's network process dies on this name: the download
-        // ends with no signal at all, and is told as failed (4.1 saves it).
+        // WebKitGTK 4.0's network process dies on this name: a download it
+        // had handed over ends with no signal at all, and is told as failed
+        // (4.1 saves it).
         {"its network process gone", "/escape.xml", [] {},
-         [&] { return !log.errors().empty() || !completedPaths().empty(); }},
+         [&] {
+             return !log.errors().empty() || !completedPaths().empty() || lostBeforeHandedOver("/escape.xml");
+         }},
         {"saved without asking", "/menu.xml", [] {}, [&] { return !completedPaths().empty(); }},
         {"saved where the dialog says", "/report.csv", [&] { dialogAnswer = chosen / "saved.csv"; },
          [&] { return !completedPaths().empty(); }},
