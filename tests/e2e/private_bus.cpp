@@ -3,6 +3,7 @@
 #include "session.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -30,9 +31,12 @@ PrivateBus::PrivateBus(const std::string& scratch)
     const std::string runtime = scratch + "-runtime";
     mkdir(runtime.c_str(), 0700);
     SpawnOptions options;
+    // The bus lasts as long as this test program, even one that crashed and
+    // never ended it: dbus-run-session ends its bus when the shell ends.
     options.argv = {"dbus-run-session", "--", "sh", "-c",
                     "echo \"$DBUS_SESSION_BUS_ADDRESS\" > '" + addressFile + ".part' && mv '" + addressFile +
-                        ".part' '" + addressFile + "' && exec sleep 3600"};
+                        ".part' '" + addressFile + "' && while kill -0 " + std::to_string(getpid()) +
+                        " 2>/dev/null; do sleep 1; done"};
     // What the bus starts (the accessibility bus, its registry) inherits these.
     options.environment = {{"XDG_RUNTIME_DIR", runtime}, {"DISPLAY", Session::desktop().display()}};
     options.outputFile = scratch + ".out";
