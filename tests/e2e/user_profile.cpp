@@ -4,23 +4,32 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 namespace mgx::e2e {
 
 UserProfile::UserProfile(std::string folder) : folder_(std::move(folder))
 {
     ::mkdir(folder_.c_str(), 0700);
-    for (const char* sub : {"/config", "/runtime", "/cache"})
+    for (const char* sub : {"/config", "/cache"})
         ::mkdir((folder_ + sub).c_str(), 0700);
+    // The engine's sandbox makes its sockets in the runtime folder, and a
+    // socket's path holds 107 bytes at most: the folder goes beside the
+    // profile, under a short name, not under a folder named after the test.
+    std::string runtime = folder_.substr(0, folder_.rfind('/')) + "/run-XXXXXX";
+    if (!::mkdtemp(runtime.data()))
+        throw std::runtime_error("no runtime folder beside " + folder_);
+    runtime_ = runtime;
 }
 
 Environment UserProfile::environment() const
 {
     return {{"XDG_CONFIG_HOME", folder_ + "/config"},
-            {"XDG_RUNTIME_DIR", folder_ + "/runtime"},
+            {"XDG_RUNTIME_DIR", runtime_},
             {"XDG_CACHE_HOME", folder_ + "/cache"}};
 }
 

@@ -25,6 +25,7 @@ public:
 
 private:
     std::string folder_;
+    std::string runtime_;
 };
 
 } // namespace mgx::e2e
