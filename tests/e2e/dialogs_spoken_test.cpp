@@ -6,15 +6,12 @@
 // session (X server, window manager) is the one screen_reader_test.cpp
 // registers for this program.
 #include "fake_server_shell.h"
-#include "private_bus.h"
-#include "screen_reader.h"
+#include "listening_orca.h"
 #include "session.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -58,26 +55,17 @@ protected:
         ShellOnFakeServer::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        bus = std::make_unique<PrivateBus>(install->scratch("dialogs-bus"));
-        ASSERT_FALSE(bus->address().empty()) << "no session bus";
-        ASSERT_EQ(access("/usr/bin/orca", X_OK), 0) << "Orca is not installed (scripts/setup installs it)";
-        reader = std::make_unique<ScreenReader>(install->scratch("dialogs-spoken"), bus->address());
-        ASSERT_TRUE(reader->ready()) << "Orca did not start; its log: " << keptLog();
-        environment = bus->environment();
-        environment["NO_AT_BRIDGE"] = "0";
+        ASSERT_NO_FATAL_FAILURE(orca.start(*install, "dialogs-spoken"));
+        reader = orca.reader();
+        environment = orca.shellEnvironment();
         startPage = askingPage;
     }
 
     void TearDown() override
     {
         ShellOnFakeServer::TearDown();
-        // Orca's whole log beside the screenshots, for a person to read.
-        if (reader) {
-            std::ifstream in(reader->logPath(), std::ios::binary);
-            std::ofstream(keptLog(), std::ios::binary) << in.rdbuf();
-        }
-        reader.reset();
-        bus.reset();
+        orca.stop();
+        reader = nullptr;
     }
 
     // The shell on the start page, its window holding the keyboard, Orca done
@@ -129,15 +117,8 @@ protected:
         expectSpoken(key, mark, said, notSaid);
     }
 
-    // <build>/e2e-screens/<suite>.<test>-orca.log
-    static std::string keptLog()
-    {
-        std::string path = Session::screenshotPath("orca");
-        return path.replace(path.size() - 4, 4, ".log");
-    }
-
-    std::unique_ptr<PrivateBus> bus;
-    std::unique_ptr<ScreenReader> reader;
+    ListeningOrca orca;
+    ScreenReader* reader = nullptr;
 };
 
 // The language dialog, reached by keyboard through the ribbon: a dialog

@@ -4,19 +4,15 @@
 // of tab say the page's title; the page of a server that cannot be reached
 // says why once, and its count of seconds not at each second.
 #include "fake_server_shell.h"
-#include "private_bus.h"
-#include "screen_reader.h"
+#include "listening_orca.h"
 #include "session.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,13 +47,9 @@ protected:
         ShellOnFakeServer::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        bus = std::make_unique<PrivateBus>(install->scratch("page-spoken-bus"));
-        ASSERT_FALSE(bus->address().empty()) << "no session bus";
-        ASSERT_EQ(access("/usr/bin/orca", X_OK), 0) << "Orca is not installed (scripts/setup installs it)";
-        reader = std::make_unique<ScreenReader>(install->scratch("page-spoken"), bus->address());
-        ASSERT_TRUE(reader->ready()) << "Orca did not start; its log: " << keptLog();
-        environment = bus->environment();
-        environment["NO_AT_BRIDGE"] = "0";
+        ASSERT_NO_FATAL_FAILURE(orca.start(*install, "page-spoken"));
+        reader = orca.reader();
+        environment = orca.shellEnvironment();
     }
 
     void TearDown() override
@@ -69,13 +61,8 @@ protected:
                 EXPECT_EQ(phrase.text.find("grayed"), std::string::npos) << reader->describe(settled);
         }
         ShellOnFakeServer::TearDown();
-        // Orca's whole log beside the screenshots, for a person to read.
-        if (reader) {
-            std::ifstream in(reader->logPath(), std::ios::binary);
-            std::ofstream(keptLog(), std::ios::binary) << in.rdbuf();
-        }
-        reader.reset();
-        bus.reset();
+        orca.stop();
+        reader = nullptr;
     }
 
     // The shell with the keyboard in its window, once its start is said.
@@ -115,15 +102,8 @@ protected:
         return all;
     }
 
-    // <build>/e2e-screens/<suite>.<test>-orca.log
-    static std::string keptLog()
-    {
-        std::string path = Session::screenshotPath("orca");
-        return path.replace(path.size() - 4, 4, ".log");
-    }
-
-    std::unique_ptr<PrivateBus> bus;
-    std::unique_ptr<ScreenReader> reader;
+    ListeningOrca orca;
+    ScreenReader* reader = nullptr;
     ScreenReader::Mark settled; // once the shell's start was said
 };
 

@@ -2,15 +2,11 @@
 // it on a private session bus with its speech off, and what it would say
 // (its debug log's phrases) is checked key by key, as a blind user hears it.
 #include "demo_stack_fixture.h"
-#include "private_bus.h"
-#include "screen_reader.h"
+#include "listening_orca.h"
 #include "session.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,16 +32,10 @@ protected:
         ShellOnDemoStack::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        bus = std::make_unique<PrivateBus>(install->scratch("spoken-bus"));
-        ASSERT_FALSE(bus->address().empty()) << "no session bus";
-        ASSERT_EQ(access("/usr/bin/orca", X_OK), 0) << "Orca is not installed (scripts/setup installs it)";
-        reader = std::make_unique<ScreenReader>(install->scratch("spoken"), bus->address());
-        ASSERT_TRUE(reader->ready()) << "Orca did not start; its log: " << keptLog();
+        ASSERT_NO_FATAL_FAILURE(orca.start(*install, "spoken"));
+        reader = orca.reader();
         started = reader->mark();
-        ASSERT_FALSE(bus->accessibilityAddress().empty()) << "no accessibility bus";
-        Environment onTheBus = bus->environment();
-        onTheBus["NO_AT_BRIDGE"] = "0";
-        ASSERT_NO_FATAL_FAILURE(startShell(onTheBus));
+        ASSERT_NO_FATAL_FAILURE(startShell(orca.shellEnvironment()));
         ASSERT_TRUE(desktop().focus(mgx->frame()));
         reader->waitForSilence();
     }
@@ -53,13 +43,8 @@ protected:
     void TearDown() override
     {
         ShellOnDemoStack::TearDown();
-        // Orca's whole log beside the screenshots, for a person to read.
-        if (reader) {
-            std::ifstream in(reader->logPath(), std::ios::binary);
-            std::ofstream(keptLog(), std::ios::binary) << in.rdbuf();
-        }
-        reader.reset();
-        bus.reset();
+        orca.stop();
+        reader = nullptr;
     }
 
     // The key, and what Orca says to it: every text of `said` promptly, none
@@ -89,18 +74,11 @@ protected:
     {
         if (!reader->spokenSince(mark).empty() || !reader->eventsSince(mark).empty())
             return "";
-        return "  (Orca received nothing, not even the key; its log: " + keptLog() + ")\n" + mgx->describe();
+        return "  (Orca received nothing, not even the key; its log: " + ListeningOrca::keptLog() + ")\n" + mgx->describe();
     }
 
-    // <build>/e2e-screens/<suite>.<test>-orca.log
-    static std::string keptLog()
-    {
-        std::string path = Session::screenshotPath("orca");
-        return path.replace(path.size() - 4, 4, ".log");
-    }
-
-    std::unique_ptr<PrivateBus> bus;
-    std::unique_ptr<ScreenReader> reader;
+    ListeningOrca orca;
+    ScreenReader* reader = nullptr;
     ScreenReader::Mark started; // before the shell started
     ScreenReader::Mark lastKey; // before the last step's key
 };
