@@ -91,7 +91,7 @@ TEST_P(InstallPath, StartsTheServersShowsDataKeepsSettingsAndTakesADownload)
     if (c.socketInside)
         EXPECT_EQ(socket, install.path("mysql/run/mysqld.sock"));
     else
-        EXPECT_EQ(socket.rfind(install.scratch("user/runtime/mgx-"), 0), 0u) << socket;
+        EXPECT_EQ(socket.rfind(profile.runtimeFolder() + "/mgx-", 0), 0u) << socket;
     const passwd* user = getpwuid(getuid());
     const CommandResult first = runCommand({"mariadb", "--no-defaults", "--socket=" + socket,
                                             std::string("--user=") + (user ? user->pw_name : "root"), "--batch",

@@ -17,6 +17,7 @@ public:
     explicit UserProfile(std::string folder); // creates the folders
 
     Environment environment() const;
+    const std::string& runtimeFolder() const { return runtime_; } // XDG_RUNTIME_DIR
     std::string settingsPath(const DemoInstall& install) const;
     // A top-level key of the settings file ("key=value" before any [group]).
     std::optional<std::string> setting(const DemoInstall& install, const std::string& key) const;
