@@ -89,14 +89,20 @@ long bench_process_pss_kb(pid_t pid)
     return pss_kb(pid);
 }
 
-long bench_tree_pss_kb(pid_t root)
+/* One figure summed over the process and its descendants. */
+static long tree_sum_kb(pid_t root, long (*figure)(pid_t))
 {
     pid_t members[4096];
     const int n = tree(root, members, 4096);
     long total = 0;
     for (int i = 0; i < n; ++i)
-        total += pss_kb(members[i]);
+        total += figure(members[i]);
     return total;
+}
+
+long bench_tree_pss_kb(pid_t root)
+{
+    return tree_sum_kb(root, pss_kb);
 }
 
 int bench_tree_size(pid_t root)
@@ -135,20 +141,10 @@ long bench_process_anonymous_kb(pid_t pid)
 
 long bench_tree_anonymous_kb(pid_t root)
 {
-    pid_t members[4096];
-    const int n = tree(root, members, 4096);
-    long total = 0;
-    for (int i = 0; i < n; ++i)
-        total += bench_process_anonymous_kb(members[i]);
-    return total;
+    return tree_sum_kb(root, bench_process_anonymous_kb);
 }
 
 long bench_tree_private_kb(pid_t root)
 {
-    pid_t members[4096];
-    const int n = tree(root, members, 4096);
-    long total = 0;
-    for (int i = 0; i < n; ++i)
-        total += bench_process_private_kb(members[i]);
-    return total;
+    return tree_sum_kb(root, bench_process_private_kb);
 }
